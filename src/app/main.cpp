@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "core/foundation/command_line.h"
+#include "core/foundation/app_paths.h"
+#include "core/foundation/dialogs.h"
+#include "gui/foundation/program.h"
+#include "gui/foundation/widget_dialogs.h"
+
+int main(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+  {
+    // The tools without a window run on a plain core application.
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    int status = -1;
+    {
+      QCoreApplication tool(argc, argv);
+      QCoreApplication::setOrganizationName(QStringLiteral("Vilmara"));
+      QCoreApplication::setApplicationName(QStringLiteral("Vilmara"));
+      status = vilmara::RunCommandLineTool(arguments, out, err);
+    }
+    if (status >= 0) return status;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Vilmara"));
+  QApplication::setApplicationName(QStringLiteral("Vilmara"));
+  QApplication::setApplicationVersion(QStringLiteral(VILMARA_VERSION));
+  QApplication::setQuitOnLastWindowClosed(false);
+  vilmara::WidgetDialogs dialogs;
+  vilmara::SetDialogs(&dialogs);
+  return vilmara::RunProgram(app, vilmara::ChooseAppFolder(vilmara::AppFolderArgument(arguments)));
+}

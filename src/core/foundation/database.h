@@ -1,0 +1,141 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace vilmara {
+
+// Values bound to the "?" placeholders of a statement, in order. A null QVariant binds
+// NULL; bool binds -1 / 0 (the stored form of a bit); QDate binds ISO text.
+using SqlParams = QVariantList;
+
+// An error reported by the database engine. what() is the engine's own text.
+class DbError : public std::runtime_error {
+ public:
+  DbError(int code, const QString& message);
+  int Code() const { return code_; }             // SQLite extended result code
+  QString Message() const { return message_; }
+  bool IsConstraint() const;                      // refused by a rule of the schema
+  bool IsForeignKey() const;                      // a list row or record still in use
+
+ private:
+  int code_;
+  QString message_;
+};
+
+// A snapshot of the rows of a statement, walkable both ways, counted and positioned.
+// Values: qlonglong for integers, double, QString for text, QByteArray for blobs and a null
+// QVariant for NULL.
+class RowSet {
+ public:
+  RowSet() = default;
+  RowSet(QStringList columns, std::vector<QVariant> cells);
+
+  int Count() const { return count_; }
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  const QStringList& Columns() const { return columns_; }
+  int ColumnIndex(const QString& name) const;  // case-insensitive; -1 when absent
+
+  bool Bof() const { return count_ == 0 || pos_ < 0; }
+  bool Eof() const { return count_ == 0 || pos_ >= count_; }
+  int Position() const { return Bof() || Eof() ? 0 : pos_ + 1; }  // 1-based
+  void MoveFirst() { pos_ = 0; }
+  void MoveLast() { pos_ = count_ - 1; }
+  void MoveNext() { if (pos_ < count_) ++pos_; }
+  void MovePrevious() { if (pos_ >= 0) --pos_; }
+  bool MoveTo(int position);  // 1-based; false when out of range
+
+  // The current row's value; a null QVariant before the first or after the last row.
+  QVariant Value(int column) const;
+  QVariant Value(const QString& column) const;
+  QString Text(const QString& column) const { return Value(column).toString(); }
+  // Direct access without moving, for models over the whole set.
+  const QVariant& At(int row, int column) const {
+    return cells_[static_cast<size_t>(row) * columns_.size() + column];
+  }
+  void Close();
+
+ private:
+  QStringList columns_;
+  std::vector<QVariant> cells_;
+  int count_ = 0;
+  int pos_ = 0;
+};
+
+// One connection to a database file. The program keeps one open from start-up to exit
+// (see CurrentDatabase); tools and tests may open others.
+class Database {
+ public:
+  enum class Mode { ReadWrite, ReadOnly, Create };
+
+  // Opens the file. ReadWrite and ReadOnly need an existing database; Create needs a
+  // path where no file exists yet and leaves an empty database (no schema). Throws DbError
+  // when the file is missing, is not a database, is damaged or cannot be written in
+  // ReadWrite mode. A file that is not a database is left untouched.
+  static std::unique_ptr<Database> Open(const QString& path, Mode mode = Mode::ReadWrite);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // One statement, with its values bound to "?" placeholders.
+  void RunSql(const QString& sql, const SqlParams& params = {});
+  // Several statements without parameters (schema scripts).
+  void RunScript(const QString& sql);
+  RowSet OpenRecords(const QString& sql, const SqlParams& params = {});
+  // The first column of the first row: the number -1 when there is no row, the empty text
+  // when it is null.
+  QVariant QueryValue(const QString& sql, const SqlParams& params = {});
+  // The first column of every row that is not null, joined with ";".
+  QString QueryList(const QString& sql, const SqlParams& params = {});
+
+  qint64 LastInsertId() const;  // the counter of the row inserted last on this connection
+  int Changes() const;          // rows changed by the last statement
+
+  QString Path() const { return path_; }
+  bool IsReadOnly() const;
+  sqlite3* Handle() const { return db_; }
+  void Close();
+
+ private:
+  Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+  friend class Transaction;
+  sqlite3* db_ = nullptr;
+  QString path_;
+  int savepointDepth_ = 0;
+};
+
+// All of it lands or none of it: rolls back unless Commit() was called. Nests (savepoints).
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  void Commit();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Database& db_;
+  QString name_;
+  bool done_ = false;
+};
+
+// The program's one connection, set by start-up.
+void SetCurrentDatabase(Database* db);
+Database& CurrentDatabase();  // throws DbError when no database is open
+bool HasCurrentDatabase();
+
+// The access operations on the program's connection.
+void RunSql(const QString& sql, const SqlParams& params = {});
+RowSet OpenRecords(const QString& sql, const SqlParams& params = {});
+void CloseRecords(RowSet& rows);
+QVariant QueryValue(const QString& sql, const SqlParams& params = {});
+QString QueryList(const QString& sql, const SqlParams& params = {});
+qint64 LastInsertId();
+
+}  // namespace vilmara

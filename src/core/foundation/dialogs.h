@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace vilmara {
+
+// Every modal interaction of the program goes through this one interface: message boxes,
+// questions, file dialogs and input boxes. The window program installs the real dialogs;
+// tests install a scripted stand-in that answers and records, so nothing ever blocks.
+class Dialogs {
+ public:
+  enum class Icon { Information, Warning, Critical, Question };
+  enum class Buttons { Ok, YesNo };
+  enum class Answer { Ok, Yes, No, Cancel };
+
+  virtual ~Dialogs() = default;
+  virtual Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
+  // Empty text when the user gives up.
+  virtual QString OpenFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+  virtual QString SaveFileName(const QString& title, const QString& folder, const QString& filter) = 0;
+  // Returns false when the user cancels.
+  virtual bool InputText(const QString& title, const QString& label, QString* value) = 0;
+};
+
+// The installed dialogs; without any installed, every box answers as if OK/No was chosen and
+// is written to standard error, so a tool without windows never blocks.
+Dialogs& CurrentDialogs();
+void SetDialogs(Dialogs* dialogs);
+
+// Message kinds and their titles: 1 "Note", 2 "Problem", 9 "Confirm", any other "Message".
+enum MessageKind { kNote = 1, kProblem = 2, kConfirm = 9, kMessage = 0 };
+QString MessageTitle(int kind);
+
+// Shows a message of the kind; answers true for OK and Yes, false for No.
+// "%f" in the text is replaced by `value` when one is given.
+bool ShowMessage(int kind, const QString& text, const QString& value = QString());
+
+}  // namespace vilmara

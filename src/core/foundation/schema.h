@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace vilmara {
+
+class Database;
+
+// One column as the schema declares it. `type` is the stored kind: counter, long, short, byte,
+// bit, currency, date, memo, text(n), or ref:<List> for a reference to a list of values.
+struct ColumnSpec {
+  const char* name;
+  const char* type;
+};
+
+struct TableSpec {
+  const char* name;
+  std::vector<ColumnSpec> columns;
+};
+
+// Every table of the main database, in creation order (lists of values first).
+const std::vector<TableSpec>& SchemaTables();
+
+// The names of the lists of values.
+QStringList ListTables();
+
+// The text limit of a column, 0 when it has none (memo, numbers, dates).
+int ColumnLimit(const QString& table, const QString& column);
+
+// Creates tables, indexes, the fixed list rows, settings slot 14 "0" and the stored views
+// in an empty database, in one transaction.
+void CreateSchema(Database& db);
+
+// Creates a new database file at `path` with the whole schema. Throws DbError when the file
+// exists or cannot be written; a half-made file is removed.
+void CreateNewDatabase(const QString& path);
+
+}  // namespace vilmara

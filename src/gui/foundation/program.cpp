@@ -1,0 +1,65 @@
+#include "gui/foundation/program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <memory>
+
+#include "core/contacts/special_days.h"
+#include "core/foundation/app_paths.h"
+#include "core/foundation/clock.h"
+#include "core/foundation/database.h"
+#include "core/foundation/dialogs.h"
+#include "core/foundation/settings.h"
+#include "core/foundation/startup.h"
+#include "core/foundation/upgrade.h"
+#include "gui/foundation/start_window.h"
+#include "gui/mainwindow/main_menu.h"
+
+namespace vilmara {
+
+int RunProgram(QApplication& app, const QString& appFolder) {
+  auto start = std::make_unique<StartWindow>();
+  start->show();
+  start->SetMessage(start->Message());
+
+  const AppPaths paths = ResolvePaths(appFolder);
+  SetPaths(paths);
+  QDir().mkpath(paths.appFolder);
+
+  std::unique_ptr<Database> db = ConnectDatabase(paths);
+  if (!db) return 1;
+  SetCurrentDatabase(db.get());
+
+  std::unique_ptr<MainMenu> mainMenu;
+  try {
+    LoadSettings(*db);
+    FirstStartCheck(*db);
+    if (!UpgradeSchema(*db)) return 1;
+    LoadSettings(*db);
+    QDir().mkpath(paths.picturesFolder);
+    start->close();
+    start.reset();
+
+    bool daysOk = false;
+    const int days = Settings().Slot(6).trimmed().toInt(&daysOk);
+    RebuildSpecialDays(*db, Today(), daysOk ? days : 0);
+
+    mainMenu = std::make_unique<MainMenu>();
+    mainMenu->show();
+
+    // Welcome, password, backup reminder, toolbar and tips follow here, in this order.
+    const QString reminder = BackupReminderText(Settings().Slot(20), Today());
+    if (!reminder.isEmpty()) ShowMessage(kNote, reminder);
+  } catch (const std::exception& e) {
+    ReportStartupFailure(QString::fromUtf8(e.what()));
+    return 1;
+  }
+
+  const int status = app.exec();
+  mainMenu.reset();
+  db->Close();
+  SetCurrentDatabase(nullptr);
+  return status;
+}
+
+}  // namespace vilmara

@@ -1,0 +1,38 @@
+#include "scripted_dialogs.h"
+
+namespace vilmara::testing {
+
+ScriptedDialogs::ScriptedDialogs() { SetDialogs(this); }
+ScriptedDialogs::~ScriptedDialogs() { SetDialogs(nullptr); }
+
+QStringList ScriptedDialogs::Texts() const {
+  QStringList texts;
+  for (const Shown& s : shown_) texts << s.text;
+  return texts;
+}
+
+Dialogs::Answer ScriptedDialogs::Box(Icon, const QString& title, const QString& text, Buttons buttons) {
+  shown_.push_back({title, text});
+  if (buttons == Buttons::Ok) return Answer::Ok;
+  return answers_.isEmpty() ? Answer::Yes : answers_.takeFirst();
+}
+
+QString ScriptedDialogs::OpenFileName(const QString& title, const QString&, const QString&) {
+  shown_.push_back({title, QString()});
+  return files_.isEmpty() ? QString() : files_.takeFirst();
+}
+
+QString ScriptedDialogs::SaveFileName(const QString& title, const QString&, const QString&) {
+  shown_.push_back({title, QString()});
+  return files_.isEmpty() ? QString() : files_.takeFirst();
+}
+
+bool ScriptedDialogs::InputText(const QString& title, const QString& label, QString* value) {
+  shown_.push_back({title, label});
+  if (inputs_.isEmpty()) return false;
+  const auto [text, ok] = inputs_.takeFirst();
+  if (ok) *value = text;
+  return ok;
+}
+
+}  // namespace vilmara::testing

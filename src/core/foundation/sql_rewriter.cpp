@@ -329,7 +329,8 @@ RewriteResult RewriteDialect(const QString& sql) {
         const int from = NextSig(t, next);
         if (from >= 0 && IsWord(t[from], "from")) {
           out += tok.text;
-          t[next].text.clear();  // drop the "*"
+          t[next].text.clear();  // drop the "*" and the space after it
+          if (next + 1 < static_cast<int>(t.size()) && t[next + 1].kind == Kind::Space) t[next + 1].text.clear();
           continue;
         }
       }

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "core/foundation/database.h"
+#include "core/foundation/sql_text.h"
+#include "test_database.h"
+
+using namespace vilmara;
+using vilmara::testing::TestDatabase;
+
+TEST(Database, QueryValueAnswersCountsNullsAndMissingRows) {
+  TestDatabase t;
+  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);  // a count, not "no row"
+  EXPECT_EQ(QueryValue("select act_id from Actions").toInt(), -1);    // no row
+  const QVariant null = QueryValue("select null");
+  EXPECT_EQ(null.typeId(), QMetaType::QString);
+  EXPECT_EQ(null.toString(), QString());
+  EXPECT_EQ(QueryValue("select type_val from SexTypes where type_id = ?", {3}).toString(), "Female");
+}
+
+TEST(Database, QueryListSkipsNulls) {
+  TestDatabase t;
+  EXPECT_EQ(QueryList("select type_val from BankTypes where type_id > 1 order by type_id"), "Petty cash;Bank;Credit card");
+  EXPECT_EQ(QueryList("select null union all select null"), "");
+  EXPECT_EQ(QueryList("select 'a' union all select null union all select 'b'"), "a;b");
+}
+
+TEST(Database, BoundValuesAreStoredIntactAndNeverRunAsSql) {
+  TestDatabase t;
+  const QString hostile = "O'Brien'); drop table Contacts; --";
+  RunSql("insert into Contacts (con_fullname, con_reminder, con_birthday) values (?, ?, ?)",
+         {QString("O'Brien"), true, QDate(1970, 2, 28)});
+  const qint64 id = LastInsertId();
+  RunSql("update Contacts set con_notes = ? where con_id = ?", {hostile, id});
+  RowSet rows = OpenRecords("select con_fullname, con_reminder, con_birthday, con_notes from Contacts");
+  ASSERT_EQ(rows.Count(), 1);
+  EXPECT_EQ(rows.Text("con_fullname"), "O'Brien");
+  EXPECT_EQ(rows.Value("con_reminder").toInt(), -1);  // bits are 0 / -1
+  EXPECT_EQ(rows.Text("con_birthday"), "1970-02-28");
+  EXPECT_EQ(rows.Text("con_notes"), hostile);
+  EXPECT_EQ(QueryValue("select count(*) from sqlite_master where name = 'Contacts'").toInt(), 1);
+}
+
+TEST(Database, RowSetWalksBothWaysAndReportsPosition) {
+  TestDatabase t;
+  RowSet empty = OpenRecords("select * from Actions");
+  EXPECT_EQ(RecordPosition(empty), " ");
+  EXPECT_TRUE(empty.Eof());
+
+  RowSet rows = OpenRecords("select type_id from ActionTypes order by type_id");
+  ASSERT_EQ(rows.Count(), 6);
+  EXPECT_EQ(RecordPosition(rows), " 1 from 6");
+  rows.MoveLast();
+  EXPECT_EQ(rows.Value(0).toInt(), 6);
+  rows.MovePrevious();
+  EXPECT_EQ(RecordPosition(rows), " 5 from 6");
+  rows.MoveNext();
+  rows.MoveNext();
+  EXPECT_TRUE(rows.Eof());
+  EXPECT_FALSE(rows.Value(0).isValid());
+  ASSERT_TRUE(rows.MoveTo(3));
+  EXPECT_EQ(rows.Value("TYPE_ID").toInt(), 3);  // column names are found without regard to case
+  EXPECT_FALSE(rows.MoveTo(7));
+  CloseRecords(rows);
+  EXPECT_EQ(rows.Count(), 0);
+}
+
+TEST(Database, TransactionLandsWholeOrNotAtAll) {
+  TestDatabase t;
+  try {
+    Transaction tr(t.db());
+    RunSql("insert into Actions (act_notes) values ('first')");
+    RunSql("insert into Actions (act_notes, act_status_id) values ('second', 99)");  // no such status
+    tr.Commit();
+    FAIL() << "the second insert must be refused";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.IsForeignKey());
+  }
+  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+
+  {
+    Transaction outer(t.db());
+    RunSql("insert into Actions (act_notes) values ('kept')");
+    {
+      Transaction inner(t.db());
+      RunSql("insert into Actions (act_notes) values ('dropped')");
+    }  // not committed: only the inner part is undone
+    outer.Commit();
+  }
+  EXPECT_EQ(QueryList("select act_notes from Actions"), "kept");
+}
+
+TEST(Database, EngineErrorsReachTheCaller) {
+  TestDatabase t;
+  EXPECT_THROW(RunSql("select * from NoSuchTable"), DbError);
+  EXPECT_THROW(RunSql("select 1; select 2"), DbError);  // one statement at a time
+  EXPECT_THROW(RunSql("select ?", {}), DbError);         // a missing value is not guessed
+}
+
+TEST(Database, OpeningSomethingThatIsNotADatabaseFailsAndLeavesItUntouched) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QByteArray junk = QByteArray("This is a letter, not a database.\n").repeated(200);
+  file.write(junk);
+  file.close();
+  EXPECT_THROW(Database::Open(path), DbError);
+  QFile again(path);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), junk);
+  EXPECT_FALSE(QFile::exists(path + "-wal"));
+}
+
+TEST(SqlText, LiteralHelpers) {
+  EXPECT_EQ(SqlText("O'Brien"), "O''Brien");
+  EXPECT_EQ(SqlQuoted("O'Brien"), "'O''Brien'");
+  EXPECT_EQ(SqlNumber("12,50"), "12.50");
+  EXPECT_EQ(SqlNumber("   "), "0");
+  EXPECT_EQ(NullToText(QVariant()), "");
+  EXPECT_EQ(NullToText(QVariant(5)), "5");
+  struct Case { QVariant value; bool expected; };
+  const Case cases[] = {{QVariant(), false}, {QVariant(0), false}, {QVariant(QString("  ")), false},
+                        {QVariant(QString("0")), false}, {QVariant(-1), true}, {QVariant(QString("x")), true},
+                        {QVariant(0.5), true}};
+  for (const Case& c : cases) EXPECT_EQ(HasValue(c.value), c.expected) << c.value.toString().toStdString();
+}

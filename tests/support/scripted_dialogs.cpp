@@ -35,4 +35,22 @@ bool ScriptedDialogs::InputText(const QString& title, const QString& label, QStr
   return ok;
 }
 
+bool ScriptedDialogs::EditNotes(const QString& title, QString* text) {
+  shown_.push_back({title, *text});
+  if (notes_.isEmpty()) return false;
+  const auto [newText, ok] = notes_.takeFirst();
+  if (ok) *text = newText;
+  return ok;
+}
+
+Dialogs::PickAnswer ScriptedDialogs::PickValue(const QString& caption, const QString& label,
+                                               const QStringList& values, QString* chosen) {
+  shown_.push_back({caption, label});
+  lastPickValues_ = values;
+  if (picks_.isEmpty()) return PickAnswer::Back;
+  const auto [answer, value] = picks_.takeFirst();
+  *chosen = value;
+  return answer;
+}
+
 }  // namespace vilmara::testing

@@ -22,6 +22,9 @@ class ScriptedDialogs final : public Dialogs {
   void AnswerNext(Answer answer) { answers_ << answer; }
   void FileNext(const QString& file) { files_ << file; }
   void InputNext(const QString& text, bool ok = true) { inputs_ << qMakePair(text, ok); }
+  void NotesNext(const QString& text, bool ok = true) { notes_ << qMakePair(text, ok); }
+  void PickNext(PickAnswer answer, const QString& value) { picks_ << qMakePair(answer, value); }
+  QStringList LastPickValues() const { return lastPickValues_; }
 
   const QList<Shown>& Messages() const { return shown_; }
   QString LastText() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
@@ -33,8 +36,14 @@ class ScriptedDialogs final : public Dialogs {
   QString OpenFileName(const QString& title, const QString& folder, const QString& filter) override;
   QString SaveFileName(const QString& title, const QString& folder, const QString& filter) override;
   bool InputText(const QString& title, const QString& label, QString* value) override;
+  bool EditNotes(const QString& title, QString* text) override;
+  PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
+                       QString* chosen) override;
 
  private:
+  QList<QPair<QString, bool>> notes_;
+  QList<QPair<PickAnswer, QString>> picks_;
+  QStringList lastPickValues_;
   QList<Answer> answers_;
   QStringList files_;
   QList<QPair<QString, bool>> inputs_;

@@ -97,6 +97,24 @@ QDateTime ParseDateTime(const QString& input) {
 
 QDate ParseDate(const QString& text) { return ParseDateTime(text).date(); }
 
+QDate ParseUserDate(const QString& input) {
+  QString text = input.trimmed();
+  static const QRegularExpression isoStart(QStringLiteral("^\\d{4}-"));
+  if (!isoStart.match(text).hasMatch()) {
+    text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
+    text.replace(QLatin1Char(' '), QLatin1Char('-'));
+  }
+  const QDateTime moment = ParseDateTime(text);
+  return moment.isValid() && moment.time() == QTime(0, 0) ? moment.date() : QDate();
+}
+
+QDate ParseOpeningDate(const QString& text) {
+  static const QRegularExpression iso(QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})"));
+  const auto m = iso.match(text);
+  if (!m.hasMatch()) return {};
+  return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
 bool HasTimePart(const QString& text) {
   const QDateTime moment = ParseDateTime(text);
   if (!moment.isValid()) return false;

@@ -15,6 +15,13 @@ namespace vilmara {
 QDateTime ParseDateTime(const QString& text);
 QDate ParseDate(const QString& text);
 
+// A date as a user types it: day first ("31-12-2026", "31/12/2026", "31.12.26",
+// "31-Dec-2026") or ISO. Invalid QDate when it is not a date.
+QDate ParseUserDate(const QString& text);
+
+// Reads an ISO date from an opening text ("*2026-12-12"); invalid when there is none.
+QDate ParseOpeningDate(const QString& text);
+
 // True when the parsed text carried a time of day.
 bool HasTimePart(const QString& text);
 

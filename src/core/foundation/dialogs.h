@@ -20,6 +20,13 @@ class Dialogs {
   virtual QString SaveFileName(const QString& title, const QString& folder, const QString& filter) = 0;
   // Returns false when the user cancels.
   virtual bool InputText(const QString& title, const QString& label, QString* value) = 0;
+  // The enlarged notes editor; returns false when the user closes it without a text.
+  virtual bool EditNotes(const QString& title, QString* text) = 0;
+
+  // The value picker: values used before in a field. `chosen` receives the selected value.
+  enum class PickAnswer { Add, Replace, Back };
+  virtual PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
+                               QString* chosen) = 0;
 };
 
 // The installed dialogs; without any installed, every box answers as if OK/No was chosen and

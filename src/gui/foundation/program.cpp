@@ -12,6 +12,7 @@
 #include "core/foundation/settings.h"
 #include "core/foundation/startup.h"
 #include "core/foundation/upgrade.h"
+#include "gui/foundation/screen_registry.h"
 #include "gui/foundation/start_window.h"
 #include "gui/mainwindow/main_menu.h"
 
@@ -44,6 +45,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     const int days = Settings().Slot(6).trimmed().toInt(&daysOk);
     RebuildSpecialDays(*db, Today(), daysOk ? days : 0);
 
+    RegisterAllScreens();
     mainMenu = std::make_unique<MainMenu>();
     mainMenu->show();
 

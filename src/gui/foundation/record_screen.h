@@ -1,0 +1,85 @@
+#pragma once
+#include <QChar>
+#include <memory>
+
+#include "core/foundation/record_binding.h"
+#include "core/foundation/save_record.h"
+#include "gui/foundation/field_binder.h"
+#include "gui/foundation/screen.h"
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace vilmara {
+
+// A screen bound to one row of a table, opened with "mode;parent;id[;extra]" where the mode
+// is "I" add, "U" edit or "D" delete. It prepares the row when opened, stores it with
+// "&Back" (or deletes it with "&Yes"), asks before changes are thrown away, and reports a
+// refusal with the error report.
+class RecordScreen : public Screen {
+  Q_OBJECT
+ public:
+  RecordScreen(const QString& name, const QString& helpSubject, const QString& table, const QString& idColumn,
+               QWidget* parent = nullptr);
+
+  QChar Mode() const { return mode_; }
+  qint64 RecordId() const { return record_ ? record_->Id() : 0; }
+  QString ParentValue() const { return OpeningPart(1); }
+  bool IsActive() const { return active_; }
+  SaveOutcome LastOutcome() const { return lastOutcome_; }
+  RecordBinding& Record() { return *record_; }
+  FieldBinder& Fields() { return fields_; }
+
+  QPushButton* BackButton() const { return back_; }
+  QPushButton* CancelButton() const { return cancel_; }
+  QLabel* ConfirmationLabel() const { return confirmation_; }
+
+  void Open() override;
+
+ public slots:
+  void Back() override;
+  void Cancel();
+
+ signals:
+  void RecordStored(qint64 id);
+  void RecordDeleted(qint64 id);
+
+ protected:
+  // The area the screen lays its fields out in, and the row of buttons left of Back.
+  QWidget* FormArea() const { return form_; }
+  QHBoxLayout* ButtonRow() const { return buttons_; }
+  // Binds a field to a column of the screen's table.
+  void Bind(QWidget* widget, const QString& column);
+
+  virtual void AfterLoad() {}
+  virtual void ApplyDefaults() {}
+  // The screen's own checks before storing; false keeps the screen open (it says why).
+  virtual bool CheckBeforeSave() { return true; }
+  // The names of the required fields that are empty, separated by ", ", or "".
+  virtual QString MissingFields() const { return {}; }
+  // Further writes in the same transaction, once the row is stored (series, links).
+  virtual void AlsoWrite(qint64 id) { Q_UNUSED(id); }
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void SetMode(QChar mode);
+  void Finish(SaveOutcome outcome);
+
+  QString table_;
+  QString idColumn_;
+  std::unique_ptr<RecordBinding> record_;
+  FieldBinder fields_;
+  QChar mode_ = QLatin1Char('U');
+  bool active_ = false;
+  bool closingAfterSave_ = false;
+  SaveOutcome lastOutcome_;
+  QWidget* form_;
+  QHBoxLayout* buttons_;
+  QLabel* confirmation_;
+  QPushButton* back_;
+  QPushButton* cancel_;
+};
+
+}  // namespace vilmara

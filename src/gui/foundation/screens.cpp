@@ -1,0 +1,12 @@
+// The one list of the program's screens. A screen is wired by adding its line here; menus,
+// tiles and buttons only call OpenScreen with its name.
+#include "gui/foundation/screen_registry.h"
+#include "gui/planning/action_edit.h"
+
+namespace vilmara {
+
+void RegisterAllScreens() {
+  RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
+}
+
+}  // namespace vilmara

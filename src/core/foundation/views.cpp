@@ -27,39 +27,44 @@ QString Plus(const char* a, const char* b) {
   return QStringLiteral("(%1||' '||%2) collate nocase").arg(Q(a), Q(b));
 }
 
-// Whole years since the date: days / 365.25, rounded down; null without a date.
+// Whole years since the date: days / 365.25, rounded down; null without a date. Today is
+// read once per statement (an uncorrelated subquery), not once per row.
 QString Age(const char* date) {
-  return QStringLiteral("int((julianday(date())-julianday(%1,'start of day'))/365.25)").arg(Q(date));
+  return QStringLiteral("int(((select julianday(date()))-julianday(%1,'start of day'))/365.25)").arg(Q(date));
 }
+
+// Dates are ISO texts, so their parts are read with substr; the weekday comes from the
+// day number: julianday + 1.5, rounded down, is a whole day number that is a multiple of 7
+// on Sundays. Patterns name the date "@" (a printf pattern would read as a place marker of
+// QString::arg).
+QString OnDate(const char* pattern, const char* date) { return Q(pattern).replace(QLatin1Char('@'), Q(date)); }
 
 // The English abbreviated day name, as 'ddd' gave it.
 QString DayName(const char* date) {
-  return QStringLiteral("substr('SunMonTueWedThuFriSat',1+3*strftime('%w',%1),3)").arg(Q(date));
+  return OnDate("substr('SunMonTueWedThuFriSat',1+3*(cast(julianday(@)+1.5 as integer)%7),3)", date);
 }
 
 QString MonthName(const char* date) {
-  return QStringLiteral("substr('JanFebMarAprMayJunJulAugSepOctNovDec',3*strftime('%m',%1)-2,3)").arg(Q(date));
+  return OnDate("substr('JanFebMarAprMayJunJulAugSepOctNovDec',3*substr(@,6,2)-2,3)", date);
 }
 
 // 'mmm yyyy'
-QString MonthYear(const char* date) {
-  return QStringLiteral("%1||' '||strftime('%Y',%2)").arg(MonthName(date), Q(date));
-}
+QString MonthYear(const char* date) { return MonthName(date) + OnDate("||' '||substr(@,1,4)", date); }
 
 // The date as the program shows it, dd-mmm-yyyy.
 QString ShownDate(const char* date) {
-  return QStringLiteral("strftime('%d-',%1)||%2||strftime('-%Y',%1)").arg(Q(date), MonthName(date));
+  return OnDate("substr(@,9,2)||'-'||", date) + MonthName(date) + OnDate("||'-'||substr(@,1,4)", date);
 }
 
 // The periods of the statistics: year, year-month and year-week. The week starts on Sunday
-// and the week that holds 1 January is week 1. A row without a date falls in period "-".
+// and the week that holds 1 January is week 1, so the week is the count of Sundays since the
+// week of 1 January. A row without a date falls in period "-".
 QString Periods(const char* date) {
-  // Built by replacing "@": the printf pattern would read as a place marker of QString::arg.
-  return Q("cast(strftime('%Y',@) as integer) as PerY, "
-           "ifnull(strftime('%Y-%m',@),'-') as PerM, "
-           "ifnull(strftime('%Y-',@)||printf('%02d',(strftime('%j',@)+strftime('%w',@,'start of year')-1)/7+1),'-')"
-           " as PerW")
-      .replace(QLatin1Char('@'), Q(date));
+  return OnDate("cast(substr(@,1,4) as integer) as PerY, "
+                "ifnull(substr(@,1,7),'-') as PerM, "
+                "ifnull(substr(@,1,5)||printf('%02d',cast(julianday(@)+1.5 as integer)/7"
+                "-cast(julianday(@,'start of year')+1.5 as integer)/7+1),'-') as PerW",
+                date);
 }
 
 // Hours between two "hh:mm" texts. An end before the start lies after midnight: 23:30 to
@@ -67,7 +72,7 @@ QString Periods(const char* date) {
 QString Hours(const char* start, const char* end) {
   const QString minutes =
       QStringLiteral("((substr(%1,1,2)*60+substr(%1,-2))-(substr(%2,1,2)*60+substr(%2,-2)))").arg(Q(end), Q(start));
-  return QStringLiteral("iif(%1<0,%1+1440,%1)/60.0").arg(minutes);
+  return QStringLiteral("(%1+1440)%1440/60.0").arg(minutes);
 }
 
 // Money is stored in ten-thousandths; the views show it as a decimal amount.
@@ -167,12 +172,14 @@ std::vector<ViewDefinition> BuildViews() {
           Q(" as con_name, Contacts.con_fullname as con_srt from Contacts"
             " union all select 0, '', '' from ContactTypes where type_id=1"));
 
+  // "cross join" keeps the long table outside: it is read in order and each row looks up its
+  // name, rather than each name seeking its rows through an index.
   const QString agendaRows =
       Q("select Agenda.ag_id, Agenda.ag_con_id, Agenda.ag_date, ") + DayName("Agenda.ag_date") +
       Q(" as day, Agenda.ag_start, Agenda.ag_end, iif(Agenda.ag_free<>0,'No duty',CommTypes.type_val) as type, ") +
       Cat({Q("view_contacts_names.con_name"), Q("' '"), Q("Agenda.ag_fam"), Q("' '"), Q("Agenda.ag_persons")}) +
       Q(" as con_name, Agenda.ag_subject, Agenda.ag_place from Agenda"
-        " join view_contacts_names on view_contacts_names.con_id=Agenda.ag_con_id"
+        " cross join view_contacts_names on view_contacts_names.con_id=Agenda.ag_con_id"
         " join CommTypes on CommTypes.type_id=Agenda.ag_type_id");
   add("view_agenda", agendaRows);
 
@@ -190,7 +197,7 @@ std::vector<ViewDefinition> BuildViews() {
         "Agenda.ag_fam, Agenda.ag_persons, Agenda.ag_subject, PlaceTypes.type_val as place, Agenda.ag_place, "
         "Agenda.ag_spec1, Agenda.ag_spec2, Agenda.ag_notes, CommTypes.type_srt, PlaceTypes.type_srt as place_srt "
         "from Agenda"
-        " join view_contacts_names on view_contacts_names.con_id=Agenda.ag_con_id"
+        " cross join view_contacts_names on view_contacts_names.con_id=Agenda.ag_con_id"
         " join CommTypes on CommTypes.type_id=Agenda.ag_type_id"
         " join PlaceTypes on PlaceTypes.type_id=Agenda.ag_place_type_id"));
 
@@ -364,7 +371,7 @@ std::vector<ViewDefinition> BuildViews() {
       Q("select Communication.comm_id, Communication.comm_date, CommTypes.type_val as type, "
         "view_contacts_names.con_name, Communication.comm_fam, Communication.comm_text, "
         "Communication.comm_action, CommTypes.type_srt from Communication"
-        " join view_contacts_names on view_contacts_names.con_id=Communication.comm_con_id"
+        " cross join view_contacts_names on view_contacts_names.con_id=Communication.comm_con_id"
         " join CommTypes on CommTypes.type_id=Communication.comm_type_id"));
 
   add("view_library",

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QStringList>
 
 #include "core/foundation/database.h"
 #include "core/foundation/dates.h"
@@ -119,6 +118,7 @@ const ViewColumns kViews[] = {
 
 void Sql(const QString& sql, const SqlParams& params = {}) { CurrentDatabase().RunSql(sql, params); }
 RowSet Rows(const QString& sql, const SqlParams& params = {}) { return CurrentDatabase().OpenRecords(sql, params); }
+
 // Values as readable text, so that a failure shows what differs; null reads "null".
 std::string Show(const QVariant& value) {
   return value.isNull() ? std::string("null") : value.toString().toStdString();

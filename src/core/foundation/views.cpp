@@ -72,7 +72,7 @@ QString Periods(const char* date) {
 QString Hours(const char* start, const char* end) {
   const QString minutes =
       QStringLiteral("((substr(%1,1,2)*60+substr(%1,-2))-(substr(%2,1,2)*60+substr(%2,-2)))").arg(Q(end), Q(start));
-  return QStringLiteral("(%1+1440)%1440/60.0").arg(minutes);
+  return QStringLiteral("(") + minutes + QStringLiteral("+1440)%1440/60.0");
 }
 
 // Money is stored in ten-thousandths; the views show it as a decimal amount.

@@ -41,6 +41,7 @@ ActionEdit::ActionEdit(QWidget* parent)
   top->addWidget(ranking_);
   top->addSpacing(18);
   top->addWidget(new QLabel(QStringLiteral("&Status"), FormArea()));
+  top->addSpacing(6);
   top->addWidget(status_, 1);
   static_cast<QLabel*>(top->itemAt(2)->widget())->setBuddy(status_);
 
@@ -58,6 +59,7 @@ ActionEdit::ActionEdit(QWidget* parent)
   auto* readyLabel = new QLabel(QStringLiteral("&Ready before"), FormArea());
   readyLabel->setBuddy(ready_);
   dates->addWidget(readyLabel);
+  dates->addSpacing(6);
   dates->addWidget(ready_);
   dates->addStretch(1);
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "core/foundation/dates.h"
@@ -255,8 +256,32 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
   columns.reserve(columnCount);
   for (int i = 0; i < columnCount; ++i) columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
   std::vector<QVariant> cells;
+  cells.reserve(static_cast<size_t>(columnCount) * 64);
+  // List texts (a type, a place, a weekday) repeat from row to row: a text equal to the one
+  // above it shares that string instead of converting and allocating again.
+  struct LastText {
+    QByteArray bytes;
+    QVariant value;
+  };
+  std::vector<LastText> last(static_cast<size_t>(columnCount));
+  sqlite3_stmt* raw = stmt.get();
   while (stmt.Step()) {
-    for (int i = 0; i < columnCount; ++i) cells.push_back(ColumnValue(stmt.get(), i));
+    for (int i = 0; i < columnCount; ++i) {
+      if (sqlite3_column_type(raw, i) != SQLITE_TEXT) {
+        cells.push_back(ColumnValue(raw, i));
+        continue;
+      }
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+      const int size = sqlite3_column_bytes(raw, i);
+      LastText& previous = last[static_cast<size_t>(i)];
+      if (previous.value.isValid() && previous.bytes.size() == size && memcmp(previous.bytes.constData(), text, size) == 0) {
+        cells.push_back(previous.value);
+      } else {
+        previous.bytes = QByteArray(text, size);
+        previous.value = QVariant(QString::fromUtf8(text, size));
+        cells.push_back(previous.value);
+      }
+    }
   }
   return RowSet(std::move(columns), std::move(cells));
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <cstring>
+#include <string>
 #include <sqlite3.h>
 
 #include "core/foundation/dates.h"
@@ -260,7 +261,7 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
   // List texts (a type, a place, a weekday) repeat from row to row: a text equal to the one
   // above it shares that string instead of converting and allocating again.
   struct LastText {
-    QByteArray bytes;
+    std::string bytes;  // keeps its capacity: no allocation per row
     QVariant value;
   };
   std::vector<LastText> last(static_cast<size_t>(columnCount));
@@ -274,10 +275,11 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
       const int size = sqlite3_column_bytes(raw, i);
       LastText& previous = last[static_cast<size_t>(i)];
-      if (previous.value.isValid() && previous.bytes.size() == size && memcmp(previous.bytes.constData(), text, size) == 0) {
+      if (previous.value.isValid() && previous.bytes.size() == static_cast<size_t>(size) &&
+          memcmp(previous.bytes.data(), text, static_cast<size_t>(size)) == 0) {
         cells.push_back(previous.value);
       } else {
-        previous.bytes = QByteArray(text, size);
+        previous.bytes.assign(text, static_cast<size_t>(size));
         previous.value = QVariant(QString::fromUtf8(text, size));
         cells.push_back(previous.value);
       }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6charts6-dev
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core python3-openpyxl
 )
 
 missing=()

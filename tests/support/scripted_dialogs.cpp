@@ -53,4 +53,11 @@ Dialogs::PickAnswer ScriptedDialogs::PickValue(const QString& caption, const QSt
   return answer;
 }
 
+QString ScriptedDialogs::ExportChoice(const QString& openingText) {
+  shown_.push_back({QStringLiteral("export"), openingText});
+  if (exports_.isEmpty()) return openingText;  // the user went back
+  const QString result = exports_.takeFirst();
+  return result.isEmpty() ? openingText : result;
+}
+
 }  // namespace vilmara::testing

@@ -25,6 +25,8 @@ class ScriptedDialogs final : public Dialogs {
   void NotesNext(const QString& text, bool ok = true) { notes_ << qMakePair(text, ok); }
   void PickNext(PickAnswer answer, const QString& value) { picks_ << qMakePair(answer, value); }
   QStringList LastPickValues() const { return lastPickValues_; }
+  // The export dialog's next result text ("ok;csv;<file>", "ok;xls;", "ok;prt", or "" to go back).
+  void ExportNext(const QString& result) { exports_ << result; }
 
   const QList<Shown>& Messages() const { return shown_; }
   QString LastText() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
@@ -39,8 +41,10 @@ class ScriptedDialogs final : public Dialogs {
   bool EditNotes(const QString& title, QString* text) override;
   PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
                        QString* chosen) override;
+  QString ExportChoice(const QString& openingText) override;
 
  private:
+  QStringList exports_;
   QList<QPair<QString, bool>> notes_;
   QList<QPair<PickAnswer, QString>> picks_;
   QStringList lastPickValues_;

@@ -18,6 +18,7 @@ class ConsoleDialogs final : public Dialogs {
   PickAnswer PickValue(const QString&, const QString&, const QStringList&, QString*) override {
     return PickAnswer::Back;
   }
+  QString ExportChoice(const QString& openingText) override { return openingText; }
 };
 
 Dialogs* g_dialogs = nullptr;

@@ -27,6 +27,11 @@ class Dialogs {
   enum class PickAnswer { Add, Replace, Back };
   virtual PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
                                QString* chosen) = 0;
+
+  // The export and print dialog, opened with "" (a list export), "prt" (printing) or
+  // "prt_mail" (printing a mailing). Answers its result text: "ok;csv;<file>", "ok;xls;",
+  // "ok;prt" (with ";across;down;first" for labels), or the opening text when the user went back.
+  virtual QString ExportChoice(const QString& openingText) = 0;
 };
 
 // The installed dialogs; without any installed, every box answers as if OK/No was chosen and

@@ -115,4 +115,10 @@ Dialogs::PickAnswer WidgetDialogs::PickValue(const QString& caption, const QStri
   return answer;
 }
 
+QString WidgetDialogs::ExportChoice(const QString& openingText) {
+  // The export dialog arrives with the export issue; until then the user is told.
+  ShowMessage(kMessage, QStringLiteral("This part of Vilmara is not available yet."));
+  return openingText;
+}
+
 }  // namespace vilmara

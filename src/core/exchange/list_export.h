@@ -1,0 +1,35 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPagedPaintDevice;
+
+namespace vilmara {
+
+// A list as the user sees it: the visible columns in their shown order, with the texts the
+// cells show. The grid lists hand this to the writers below.
+struct ListExportData {
+  QString title;               // see ListExportTitle
+  QStringList headers;
+  QList<int> widthsPx;         // shown widths in screen pixels, for the print positions
+  int rowCount = 0;
+  std::function<QString(int row, int column)> cell;  // 0-based row and column
+};
+
+// (text, percent) as ShowProgress takes them.
+using ExportProgress = std::function<void(const QString& text, int percent)>;
+
+// "Vilmara report of <user name>: <caption>".
+QString ListExportTitle(const QString& userName, const QString& caption);
+
+// Each writer throws std::runtime_error with the reason when it fails; a partly written CSV
+// file stays on disk, as it was.
+void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
+void WriteListXlsx(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
+// Prints on a printer or a PDF writer: title and "Page:" on every page, the headers, then the
+// rows at their column positions.
+void PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress = {});
+
+}  // namespace vilmara

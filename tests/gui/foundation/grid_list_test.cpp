@@ -1,0 +1,116 @@
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/foundation/database.h"
+#include "core/foundation/settings.h"
+#include "gui/foundation/grid_list.h"
+#include "scripted_dialogs.h"
+#include "test_database.h"
+
+using namespace vilmara;
+using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::TestDatabase;
+
+namespace {
+class Grid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.setObjectName("notes_list");
+    window.resize(600, 400);
+    grid = new GridList(&window);
+    grid->resize(580, 380);
+    for (int i = 1; i <= 12; ++i)
+      RunSql("insert into Notes (note_subject, note_date, note_keywords) values (?, ?, ?)",
+             {QString("Note %1").arg(i), QString("2026-01-%1").arg(i, 2, 10, QChar('0')), i % 2 ? "odd" : "even"});
+    ClearUserSettings();
+  }
+  const QString sql = "select note_id, note_subject, note_date, note_keywords from Notes order by note_id";
+  TestDatabase t;
+  ScriptedDialogs dialogs;
+  QWidget window;
+  GridList* grid;
+};
+}  // namespace
+
+TEST_F(Grid, FillsHidesAndShowsDates) {
+  grid->FillList(sql, ";Subject;&Date");
+  EXPECT_EQ(grid->RowCount(), 12);
+  EXPECT_TRUE(grid->isColumnHidden(0));
+  EXPECT_FALSE(grid->isColumnHidden(1));
+  EXPECT_TRUE(grid->isColumnHidden(3));  // no entry: hidden
+  EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "Date");
+  EXPECT_EQ(grid->Text(1, 3), "01-Jan-2026");
+  EXPECT_EQ(grid->Value(1, 3).toString(), "2026-01-01");
+
+  grid->FillList("select * from Notes where note_id < 0", "");
+  EXPECT_EQ(grid->RowCount(), 0);
+  EXPECT_EQ(grid->CurrentRow(), 0);
+  EXPECT_EQ(grid->model()->columnCount(), 6);  // an empty column list shows every column
+  EXPECT_FALSE(grid->isColumnHidden(5));
+}
+
+TEST_F(Grid, RefreshInPlaceKeepsFilterSortAndRow) {
+  grid->FillList(sql, ";Subject;Date;Keywords");
+  grid->sortByColumn(2, Qt::DescendingOrder);
+  grid->FilterList({{3, FilterCondition::Op::Equal, QString("even")}});
+  ASSERT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->Text(1, 2), "Note 12");
+  grid->SetCurrentRow(6);
+  EXPECT_EQ(grid->Text(6, 2), "Note 2");
+
+  RunSql("delete from Notes where note_subject in ('Note 2', 'Note 4')");
+  grid->FillList(sql, ";Subject;Date;Keywords");
+  EXPECT_EQ(grid->RowCount(), 4);        // still filtered
+  EXPECT_EQ(grid->Text(1, 2), "Note 12");  // still sorted
+  EXPECT_EQ(grid->CurrentRow(), 4);      // min(remembered row, row count)
+}
+
+TEST_F(Grid, LayoutIsSavedRestoredAndReset) {
+  grid->FillList(sql, ";Subject;Date;Keywords");
+  const int standardWidth = grid->columnWidth(1);
+  grid->horizontalHeader()->moveSection(3, 1);
+  grid->setColumnWidth(1, standardWidth + 77);
+  grid->sortByColumn(1, Qt::DescendingOrder);
+  grid->SaveLayout();
+  EXPECT_FALSE(UserSetting(UserSettingOp::Read, "notes_list.grid..C").isEmpty());
+  EXPECT_EQ(UserSetting(UserSettingOp::Read, "notes_list.grid..S"), "1;d");
+
+  // The list opened again: the user's layout is back.
+  GridList again(&window);
+  again.resize(580, 380);
+  again.FillList(sql, ";Subject;Date;Keywords");
+  EXPECT_EQ(again.horizontalHeader()->visualIndex(3), 1);
+  EXPECT_EQ(again.columnWidth(1), standardWidth + 77);
+  EXPECT_EQ(again.Text(1, 2), "Note 9");  // text order, descending
+
+  again.RestoreLayout();
+  EXPECT_EQ(UserSetting(UserSettingOp::Read, "notes_list.grid..C", "*"), "*");
+  EXPECT_EQ(again.horizontalHeader()->visualIndex(3), 3);
+  EXPECT_TRUE(again.isColumnHidden(0));
+  EXPECT_EQ(again.Text(1, 2), "Note 1");  // the query's own order
+}
+
+TEST_F(Grid, HideColumnAsksAndNeverHidesTheFirst) {
+  grid->FillList(sql, "Id;Subject;Date");
+  grid->HideColumnAsked(0);
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+  EXPECT_FALSE(grid->isColumnHidden(0));
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  grid->HideColumnAsked(2);
+  EXPECT_TRUE(grid->isColumnHidden(2));
+  EXPECT_TRUE(dialogs.LastText().startsWith("Are you sure you want to hide the column [Date]?"));
+}
+
+TEST_F(Grid, OpenFromListModesAndCancelledExport) {
+  grid->FillList(sql, ";Subject");
+  EXPECT_TRUE(grid->OpenFromList("", "notes_edit"));  // no mode: is a row current?
+  EXPECT_EQ(grid->CurrentRow(), 1);
+  grid->OpenFromList("U", "notes_edit");  // no such screen yet
+  EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
+
+  dialogs.Clear();
+  EXPECT_FALSE(grid->ExportList().has_value());  // the user went back: nothing happens
+  EXPECT_EQ(dialogs.Messages().size(), 1);
+}

@@ -1408,11 +1408,12 @@ class Writer {
       } else {
         person = rng_.Chance(50) ? QStringLiteral("Public library Northbrook") : QStringLiteral("Rev. ") + RandomName();
       }
-      const QDate date = rng_.DateBetween(spanStart_, base_);
+      // A quarter of the register is recent, so that some items are still out.
+      const QDate date = rng_.Chance(25) ? rng_.DateBetween(base_.addDays(-60), base_) : rng_.DateBetween(spanStart_, base_);
       const QDate expected = date.addDays(7 * rng_.Between(2, 6));
       const bool lost = rng_.Chance(3);
       QDate back;
-      if (!lost && (expected < base_.addDays(-60) || rng_.Chance(60))) back = rng_.DateBetween(date, std::min(expected.addDays(30), base_));
+      if (!lost && (expected < base_.addDays(-60) || rng_.Chance(40))) back = rng_.DateBetween(date, std::min(expected.addDays(30), base_));
       const qint64 id = lending.Add({lentOut ? 1 : 0, libId, conId, Day(date), object, person,
                                      Text(rng_.Chance(60) ? QString::fromUtf8(reasons[rng_.Below(6)]) : QString()),
                                      Text(rng_.Chance(15) ? QStringLiteral("Handle with care") : QString()), Day(expected),

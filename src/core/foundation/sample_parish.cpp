@@ -981,7 +981,7 @@ class Writer {
     int made = 0;
     while (made < profile_.appointments) {
       const int budget = profile_.appointments - made;
-      if (budget > 3 && (made == 0 || rng_.Chance(2))) {
+      if (budget > 3 && (made == 0 || rng_.Below(1000) < 12)) {
         made += AddSeries(agenda, repetitions, budget);
         continue;
       }
@@ -1623,7 +1623,7 @@ class Writer {
     int made = 0;
     while (made < profile_.transactions) {
       const int budget = profile_.transactions - made;
-      if (budget > 3 && (made == 0 || rng_.Chance(2))) {
+      if (budget > 3 && (made == 0 || rng_.Below(1000) < 4)) {
         // Subscriptions and grants come as recurring transactions: every column copied but the date.
         Entry t;
         int unit = kUnitMonth;

@@ -17,9 +17,9 @@ enum class SampleSize {
 
 struct SampleOptions {
   SampleSize size = SampleSize::Demo;
-  QDate baseDate;                     // the sample's "today": ages, past and coming agenda
+  QDate baseDate;  // the sample's "today": ages, past and coming agenda
   std::uint64_t seed = 20240229;
-  QString picturesFolder;             // when set, a small image file per picture row goes there
+  QString picturesFolder;  // when set, a small image file per picture row goes there
 };
 
 // "demo" or "large" (any letter case).

@@ -80,8 +80,8 @@ int RunSampleDatabaseTool(const QStringList& arguments, QTextStream& out, QTextS
     err << "vilmara: the sample database " << file << " could not be written: " << e.what() << "\n";
     return 1;
   }
-  out << "Wrote a " << (options.size == SampleSize::Large ? "large" : "demo") << " sample parish to " << file
-      << " in " << QString::number(static_cast<double>(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+  out << "Wrote a " << (options.size == SampleSize::Large ? "large" : "demo") << " sample parish to " << file << " in "
+      << QString::number(static_cast<double>(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
   return 0;
 }
 

@@ -289,7 +289,8 @@ QString SimpleRtf(const QString& title, const QStringList& paragraphs) {
   QString rtf = QStringLiteral(
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss Arial;}}\n"
       "\\viewkind4\\pard\\f0\\fs20 ");
-  if (!title.isEmpty()) rtf += QStringLiteral("\\b\\fs24 ") + RtfEscaped(title) + QStringLiteral("\\b0\\fs20\\par\n\\par\n");
+  if (!title.isEmpty())
+    rtf += QStringLiteral("\\b\\fs24 ") + RtfEscaped(title) + QStringLiteral("\\b0\\fs20\\par\n\\par\n");
   for (const QString& p : paragraphs) rtf += RtfEscaped(p) + QStringLiteral("\\par\n");
   rtf += QLatin1Char('}');
   return rtf;

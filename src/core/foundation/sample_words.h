@@ -15,7 +15,7 @@ struct BibleBook {
 // The 66 books in canonical order, with their number of chapters.
 const std::vector<BibleBook>& BibleBooks();
 
-const std::vector<QString>& Surnames();         // includes O'Neill, Bäcker, van der Berg
+const std::vector<QString>& Surnames();  // includes O'Neill, Bäcker, van der Berg
 const std::vector<QString>& MaleFirstNames();
 const std::vector<QString>& FemaleFirstNames();
 const std::vector<QString>& Streets();
@@ -31,10 +31,10 @@ const std::vector<QString>& SpecialRemarks();
 const std::vector<QString>& Authors();
 const std::vector<QString>& Publishers();
 const std::vector<QString>& Journals();
-const std::vector<QString>& Themes();           // "grace", "the lost sheep", ...
-const std::vector<QString>& SermonTitleForms(); // "%1" stands for a theme
+const std::vector<QString>& Themes();            // "grace", "the lost sheep", ...
+const std::vector<QString>& SermonTitleForms();  // "%1" stands for a theme
 const std::vector<QString>& BookTitleForms();
-const std::vector<QString>& Sentences();        // for notes, sermons and texts
+const std::vector<QString>& Sentences();  // for notes, sermons and texts
 const std::vector<QString>& ActionNotes();
 const std::vector<QString>& MeetingSubjects();
 const std::vector<QString>& VisitSubjects();

@@ -1,3 +1,7 @@
+#include "core/foundation/sample_parish.h"
+
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -6,14 +10,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
 #include "core/foundation/command_line.h"
 #include "core/foundation/database.h"
 #include "core/foundation/dates.h"
-#include "core/foundation/sample_parish.h"
 #include "core/foundation/sample_tool.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/settings.h"
@@ -36,7 +38,8 @@ SampleOptions DemoOptions(std::uint64_t seed = 20240229) {
 std::map<QString, QByteArray> TableDigests(Database& db) {
   std::map<QString, QByteArray> digests;
   for (const TableSpec& table : SchemaTables()) {
-    const RowSet rows = db.OpenRecords(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table.name)));
+    const RowSet rows =
+        db.OpenRecords(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(table.name)));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int r = 0; r < rows.Count(); ++r) {
       for (int c = 0; c < rows.ColumnCount(); ++c) {
@@ -101,7 +104,8 @@ TEST_F(SampleParishTest, EveryTableAndEveryListHasRows) {
   }
   // Beyond the empty choice, every list offers something to choose.
   for (const QString& list : ListTables())
-    EXPECT_GT(Count(db(), QStringLiteral("select count(*) from %1 where type_id > 1").arg(list)), 0) << list.toStdString();
+    EXPECT_GT(Count(db(), QStringLiteral("select count(*) from %1 where type_id > 1").arg(list)), 0)
+        << list.toStdString();
   EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Contacts")), 150);
 }
 
@@ -120,7 +124,8 @@ TEST_F(SampleParishTest, EveryReferencePointsAtAnExistingRow) {
       "or libref_ref_id not in (select lib_id from Library) or libref_lib_id = libref_ref_id",
       "select count(*) from LibraryUses where libuse_lib_id not in (select lib_id from Library) "
       "or libuse_rost_id not in (select rost_id from Roster)",
-      "select count(*) from Lending where (lend_lib_id is not null and lend_lib_id not in (select lib_id from Library)) "
+      "select count(*) from Lending where (lend_lib_id is not null and lend_lib_id not in (select lib_id from "
+      "Library)) "
       "or (lend_con_id is not null and lend_con_id not in (select con_id from Contacts))",
       "select count(*) from SpecialDays where type_id <> 99 and con_id not in (select con_id from Contacts)",
   };
@@ -128,10 +133,10 @@ TEST_F(SampleParishTest, EveryReferencePointsAtAnExistingRow) {
 
   // Record type letters: every one names an existing record of its table.
   const std::pair<const char*, const char*> targets[] = {
-      {"A", "select ag_id from Agenda"},      {"C", "select con_id from Contacts"},
-      {"F", "select fam_id from Family"},     {"G", "select lend_id from Lending"},
-      {"L", "select lib_id from Library"},    {"M", "select comm_id from Communication"},
-      {"N", "select note_id from Notes"},     {"R", "select rost_id from Roster"},
+      {"A", "select ag_id from Agenda"},   {"C", "select con_id from Contacts"},
+      {"F", "select fam_id from Family"},  {"G", "select lend_id from Lending"},
+      {"L", "select lib_id from Library"}, {"M", "select comm_id from Communication"},
+      {"N", "select note_id from Notes"},  {"R", "select rost_id from Roster"},
       {"T", "select tax_id from Tax"},
   };
   qint64 clipNotes = 0;
@@ -139,18 +144,22 @@ TEST_F(SampleParishTest, EveryReferencePointsAtAnExistingRow) {
   for (const auto& [letter, ids] : targets) {
     const QString in = QString::fromLatin1(ids);
     clipNotes += Count(db(), QStringLiteral("select count(*) from Postit where post_type = ?"), {letter});
-    EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Postit where post_type = ? and post_ref_id not in (%1)").arg(in),
-                    {letter}),
-              0)
+    EXPECT_EQ(
+        Count(db(),
+              QStringLiteral("select count(*) from Postit where post_type = ? and post_ref_id not in (%1)").arg(in),
+              {letter}),
+        0)
         << letter;
-    EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Pics where pic_type = ? and pic_ref_id not in (%1)").arg(in),
-                    {letter}),
-              0)
+    EXPECT_EQ(
+        Count(db(), QStringLiteral("select count(*) from Pics where pic_type = ? and pic_ref_id not in (%1)").arg(in),
+              {letter}),
+        0)
         << letter;
     transactions += Count(db(), QStringLiteral("select count(*) from Tax where tax_type = ?"), {letter});
-    EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Tax where tax_type = ? and tax_ref_id not in (%1)").arg(in),
-                    {letter}),
-              0)
+    EXPECT_EQ(
+        Count(db(), QStringLiteral("select count(*) from Tax where tax_type = ? and tax_ref_id not in (%1)").arg(in),
+              {letter}),
+        0)
         << letter;
   }
   // No letter outside the table above, and every clipboard kind is there.
@@ -166,8 +175,7 @@ TEST_F(SampleParishTest, HoldsTheCasesWorthLookingAt) {
     const char* sql;  // counts the rows that show the case
   };
   const Case cases[] = {
-      {"a birthday on 29 February",
-       "select count(*) from Contacts where strftime('%m-%d', con_birthday) = '02-29'"},
+      {"a birthday on 29 February", "select count(*) from Contacts where strftime('%m-%d', con_birthday) = '02-29'"},
       {"a household with a partner", "select count(*) from Contacts where con_part_fullname <> ''"},
       {"a household without a partner",
        "select count(*) from Contacts where con_part_fullname = '' and con_firstname <> ''"},
@@ -186,7 +194,8 @@ TEST_F(SampleParishTest, HoldsTheCasesWorthLookingAt) {
       {"a service past midnight", "select count(*) from Roster where rost_end < rost_time and rost_place_type_id <> 1"},
       {"a planned day without a service", "select count(*) from Roster where rost_place_type_id = 1"},
       {"a whole-chapter Bible reference", "select count(*) from BibleRefs where bible_from % 1000 = 0"},
-      {"a Bible reference over two chapters", "select count(*) from BibleRefs where bible_to / 1000 > bible_from / 1000"},
+      {"a Bible reference over two chapters",
+       "select count(*) from BibleRefs where bible_to / 1000 > bible_from / 1000"},
       {"an income", "select count(*) from Tax where tax_amount > 0"},
       {"an expense", "select count(*) from Tax where tax_amount < 0"},
       {"a lent-out item still outstanding",
@@ -199,15 +208,19 @@ TEST_F(SampleParishTest, HoldsTheCasesWorthLookingAt) {
 
   EXPECT_EQ(Count(db(), QStringLiteral("select count(distinct strftime('%m', con_birthday)) from Contacts")), 12);
   for (const char* name : {"O'Neill", "Bäcker", "van der Berg"})
-    EXPECT_GT(Count(db(), QStringLiteral("select count(*) from Contacts where con_fullname = ?"), {QString::fromUtf8(name)}),
-              0)
+    EXPECT_GT(
+        Count(db(), QStringLiteral("select count(*) from Contacts where con_fullname = ?"), {QString::fromUtf8(name)}),
+        0)
         << name;
-  EXPECT_GT(Count(db(), QStringLiteral("select count(*) from Contacts where con_firstname like ?"), {QStringLiteral("%é%")}), 0);
+  EXPECT_GT(
+      Count(db(), QStringLiteral("select count(*) from Contacts where con_firstname like ?"), {QStringLiteral("%é%")}),
+      0);
 
   // Money: income classes hold positive amounts, expense classes negative ones, in ten-thousandths.
-  EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Tax join TaxTypes on type_id = tax_type_id "
-                                       "where (type_group = 0 and tax_amount <= 0) or (type_group = 1 and tax_amount >= 0)")),
-            0);
+  EXPECT_EQ(
+      Count(db(), QStringLiteral("select count(*) from Tax join TaxTypes on type_id = tax_type_id "
+                                 "where (type_group = 0 and tax_amount <= 0) or (type_group = 1 and tax_amount >= 0)")),
+      0);
   EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Tax where typeof(tax_amount) <> 'integer'")), 0);
   // A rate class: the amount is the count times the rate.
   EXPECT_EQ(Count(db(), QStringLiteral("select count(*) from Tax join TaxTypes on type_id = tax_type_id "
@@ -246,9 +259,9 @@ TEST_F(SampleParishTest, SeriesHaveTheRepetitionsTheirHeadsName) {
   } tables[] = {{"Agenda", "ag_id", "ag_date", "ag_repeat"}, {"Tax", "tax_id", "tax_date", "tax_repeat"}};
   for (const auto& t : tables) {
     SCOPED_TRACE(t.table);
-    const RowSet heads = db().OpenRecords(QStringLiteral("select %1, %2, %3 from %4 where %3 like 'R%'")
-                                              .arg(QLatin1String(t.id), QLatin1String(t.date), QLatin1String(t.repeat),
-                                                   QLatin1String(t.table)));
+    const RowSet heads = db().OpenRecords(
+        QStringLiteral("select %1, %2, %3 from %4 where %3 like 'R%'")
+            .arg(QLatin1String(t.id), QLatin1String(t.date), QLatin1String(t.repeat), QLatin1String(t.table)));
     ASSERT_GT(heads.Count(), 0);
     qint64 repetitions = 0;
     for (int r = 0; r < heads.Count(); ++r) {
@@ -260,16 +273,25 @@ TEST_F(SampleParishTest, SeriesHaveTheRepetitionsTheirHeadsName) {
       ASSERT_TRUE(last.isValid()) << marker.toStdString();
       qint64 expected = 0;
       switch (m.captured(1).toInt()) {
-        case 0: expected = start.daysTo(last); break;
-        case 1: expected = SundayWeekBoundaries(start, last); break;
-        case 2: expected = (last.year() * 12 + last.month()) - (start.year() * 12 + start.month()); break;
-        default: expected = last.year() - start.year(); break;
+        case 0:
+          expected = start.daysTo(last);
+          break;
+        case 1:
+          expected = SundayWeekBoundaries(start, last);
+          break;
+        case 2:
+          expected = (last.year() * 12 + last.month()) - (start.year() * 12 + start.month());
+          break;
+        default:
+          expected = last.year() - start.year();
+          break;
       }
       const QString repetition = QStringLiteral("A") + heads.At(r, 0).toString();
-      const RowSet rows = db().OpenRecords(QStringLiteral("select count(*), min(%1), max(%1), count(distinct %1) from %2 "
-                                                          "where %3 = ?")
-                                               .arg(QLatin1String(t.date), QLatin1String(t.table), QLatin1String(t.repeat)),
-                                           {repetition});
+      const RowSet rows =
+          db().OpenRecords(QStringLiteral("select count(*), min(%1), max(%1), count(distinct %1) from %2 "
+                                          "where %3 = ?")
+                               .arg(QLatin1String(t.date), QLatin1String(t.table), QLatin1String(t.repeat)),
+                           {repetition});
       EXPECT_EQ(rows.At(0, 0).toLongLong(), expected) << marker.toStdString();
       EXPECT_EQ(rows.At(0, 3).toLongLong(), expected) << marker.toStdString();
       EXPECT_GT(ParseDate(rows.At(0, 1).toString()), start) << marker.toStdString();
@@ -330,8 +352,9 @@ TEST(SampleDatabase, RefusesAnExistingFileAndLeavesItAlone) {
 TEST(SampleDatabase, FillsOnlyAsAWholeWhenSomethingRefusesIt) {
   testing::TestDatabase test;
   // A row in the way of the settings makes the last step fail; nothing of the parish may stay.
-  test->RunSql(QStringLiteral("create trigger no_name before insert on Settings when new.type_id = 1 "
-                              "begin select raise(abort, 'refused'); end"));
+  test->RunSql(
+      QStringLiteral("create trigger no_name before insert on Settings when new.type_id = 1 "
+                     "begin select raise(abort, 'refused'); end"));
   EXPECT_THROW(FillSampleParish(test.db(), DemoOptions()), DbError);
   EXPECT_EQ(Count(test.db(), QStringLiteral("select count(*) from Contacts")), 0);
   EXPECT_EQ(Count(test.db(), QStringLiteral("select count(*) from Agenda")), 0);
@@ -359,7 +382,8 @@ TEST_P(SampleTool, AnswersAsTheOptionsAsk) {
     f.write("keep me");
   }
   QStringList args{QStringLiteral("vilmara")};
-  for (const QString& a : c.arguments) args << QString(a).replace(QLatin1String("FILE"), file).replace(QLatin1String("OLD"), old);
+  for (const QString& a : c.arguments)
+    args << QString(a).replace(QLatin1String("FILE"), file).replace(QLatin1String("OLD"), old);
   QString outText, errText;
   QTextStream out(&outText), err(&errText);
   EXPECT_EQ(RunCommandLineTool(args, out, err), c.status);

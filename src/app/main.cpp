@@ -5,6 +5,7 @@
 #include "core/foundation/command_line.h"
 #include "core/foundation/app_paths.h"
 #include "core/foundation/dialogs.h"
+#include "core/foundation/sample_tool.h"
 #include "gui/foundation/program.h"
 #include "gui/foundation/widget_dialogs.h"
 
@@ -33,5 +34,17 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   vilmara::WidgetDialogs dialogs;
   vilmara::SetDialogs(&dialogs);
-  return vilmara::RunProgram(app, vilmara::ChooseAppFolder(vilmara::AppFolderArgument(arguments)));
+  QString appFolder;
+  if (vilmara::DemoRequested(arguments)) {
+    try {
+      appFolder = vilmara::PrepareDemo();
+    } catch (const std::exception& e) {
+      vilmara::ShowMessage(vilmara::kProblem, QStringLiteral("Vilmara cannot make the demo database.\r\n\r\n%f"),
+                           QString::fromUtf8(e.what()));
+      return 1;
+    }
+  } else {
+    appFolder = vilmara::ChooseAppFolder(vilmara::AppFolderArgument(arguments));
+  }
+  return vilmara::RunProgram(app, appFolder);
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/foundation/sample_tool.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/version.h"
 
@@ -43,6 +44,9 @@ QString UsageText() {
       "Options:\n"
       "  --app-folder DIR       use DIR as the app folder (also: the VILMARA_HOME variable)\n"
       "  --new-database FILE    create a new empty database at FILE and exit\n"
+      "  --sample-database FILE [--size demo|large]\n"
+      "                         write a new database holding a sample parish and exit\n"
+      "  --demo                 try Vilmara on a demo parish, apart from your own data\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }
@@ -62,6 +66,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
     out << "Vilmara " << VersionCaption() << "\n";
     return 0;
   }
+  if (const int status = RunSampleDatabaseTool(arguments, out, err); status >= 0) return status;
   bool found = false;
   bool missing = false;
   const QString file = OptionValue(arguments, QStringLiteral("--new-database"), &found, &missing);
@@ -95,6 +100,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
       continue;
     }
     if (a.startsWith(QLatin1String("--app-folder="))) continue;
+    if (a == QLatin1String("--demo")) continue;
     // Options Qt itself understands are passed on to the window program.
     if (a == QLatin1String("-platform") || a == QLatin1String("-style") || a == QLatin1String("-qwindowgeometry")) {
       ++i;

@@ -313,6 +313,31 @@ QString Database::QueryList(const QString& sql, const SqlParams& params) {
 qint64 Database::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+class PreparedStatement::Impl : public Statement {
+ public:
+  Impl(sqlite3* db, const QString& sql) : Statement(db, sql, false) {}
+};
+
+PreparedStatement::PreparedStatement(Database& db, const QString& sql) {
+  if (!db.Handle()) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+  impl_ = std::make_unique<Impl>(db.Handle(), sql);
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+void PreparedStatement::Run(const SqlParams& params) {
+  struct Rewind {
+    sqlite3_stmt* stmt;
+    ~Rewind() {
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+    }
+  } rewind{impl_->get()};
+  impl_->Bind(params);
+  while (impl_->Step()) {
+  }
+}
+
 Transaction::Transaction(Database& db) : db_(db) {
   name_ = QStringLiteral("vilmara_%1").arg(++db_.savepointDepth_);
   try {

@@ -125,6 +125,23 @@ class Transaction {
   bool done_ = false;
 };
 
+// One statement prepared once and run again and again with new values: bulk writes of many
+// rows of the same shape. Lives no longer than its database.
+class PreparedStatement {
+ public:
+  PreparedStatement(Database& db, const QString& sql);
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+  // Binds the values to the "?" placeholders, runs the statement to its end and makes it
+  // ready for the next run, also when the engine refused it.
+  void Run(const SqlParams& params);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // The program's one connection, set by start-up.
 void SetCurrentDatabase(Database* db);
 Database& CurrentDatabase();  // throws DbError when no database is open

@@ -1,0 +1,209 @@
+// The program on the large sample parish, each figure beside the engine's own limit.
+//
+// For every stored view (and, for comparison, every table) the bench reads the whole result
+// with `select * from <name>` through OpenRecords, and in the same iteration runs the bare
+// baseline: sqlite3_prepare_v2 and a sqlite3_step loop over the same statement, on the same file,
+// with the same registered functions, reading every column as text. The reported time is
+// OpenRecords; the counters give the baseline and the ratio of the two.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/foundation/database.h"
+#include "core/foundation/dialect.h"
+#include "core/foundation/sample_parish.h"
+#include "core/foundation/schema.h"
+#include "core/foundation/settings.h"
+#include "core/foundation/views.h"
+
+namespace {
+
+using vilmara::Database;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The large parish, generated on first use into a temporary folder that goes when the bench ends.
+const QString& ParishPath() {
+  static QTemporaryDir folder;
+  static const QString path = [] {
+    if (!folder.isValid()) throw std::runtime_error("no temporary folder for the parish");
+    const QString file = folder.filePath(QStringLiteral("parish.dat"));
+    vilmara::SampleOptions options;
+    options.size = vilmara::SampleSize::Large;
+    options.baseDate = QDate(2025, 6, 1);  // fixed, so that runs on different days compare
+    const auto start = Clock::now();
+    vilmara::CreateSampleDatabase(file, options);
+    std::fprintf(stderr, "Generated the large parish in %.1f s.\n", Seconds(start, Clock::now()));
+    return file;
+  }();
+  return path;
+}
+
+// The program's connection to the parish, as start-up opens it.
+Database& Connection() {
+  static const std::unique_ptr<Database> db = Database::Open(ParishPath());
+  return *db;
+}
+
+// The baseline's connection: the same file and the same dialect functions, nothing else.
+sqlite3* OpenBare(const QString& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw std::runtime_error(message);
+  }
+  vilmara::RegisterDialect(db);
+  return db;
+}
+
+sqlite3* BareConnection() {
+  static const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(OpenBare(ParishPath()), sqlite3_close);
+  return db.get();
+}
+
+// Every row, every column as text. Answers the number of text bytes, so nothing is left unread.
+std::int64_t BareRead(sqlite3* db, const QByteArray& sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  const int columns = sqlite3_column_count(stmt);
+  std::int64_t bytes = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (int i = 0; i < columns; ++i) {
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      benchmark::DoNotOptimize(text);
+      bytes += sqlite3_column_bytes(stmt, i);
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+  return bytes;
+}
+
+void Report(benchmark::State& state, double ours, double bare) {
+  const auto n = static_cast<double>(state.iterations());
+  if (n == 0 || bare <= 0) return;
+  state.counters["baseline_ms"] = bare / n * 1e3;
+  state.counters["ratio"] = ours / bare;
+}
+
+// One statement read completely through OpenRecords, beside the bare loop.
+void ReadAll(benchmark::State& state, const QString& sql) {
+  try {
+    Database& db = Connection();
+    sqlite3* bare = BareConnection();
+    const QByteArray utf8 = sql.toUtf8();
+    double ours = 0;
+    double baseline = 0;
+    int rows = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      {
+        vilmara::RowSet set = db.OpenRecords(sql);
+        rows = set.Count();
+        benchmark::DoNotOptimize(rows);
+      }
+      const auto t1 = Clock::now();
+      benchmark::DoNotOptimize(BareRead(bare, utf8));
+      const auto t2 = Clock::now();
+      state.SetIterationTime(Seconds(t0, t1));
+      ours += Seconds(t0, t1);
+      baseline += Seconds(t1, t2);
+    }
+    state.counters["rows"] = rows;
+    Report(state, ours, baseline);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+void LoadSettingsBench(benchmark::State& state) {
+  try {
+    Database& db = Connection();
+    sqlite3* bare = BareConnection();
+    const QByteArray sql("select type_id, type_val from Settings where type_id between 1 and 25");
+    double ours = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      vilmara::SettingsArray settings;
+      vilmara::LoadSettings(db, settings);
+      benchmark::DoNotOptimize(settings);
+      const auto t1 = Clock::now();
+      benchmark::DoNotOptimize(BareRead(bare, sql));
+      const auto t2 = Clock::now();
+      state.SetIterationTime(Seconds(t0, t1));
+      ours += Seconds(t0, t1);
+      baseline += Seconds(t1, t2);
+    }
+    Report(state, ours, baseline);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+// Database::Open as start-up calls it, beside a bare open that registers the same functions
+// and reads the catalogue once, as Open does to tell a database from another file.
+void OpenBench(benchmark::State& state) {
+  try {
+    const QString path = ParishPath();
+    Connection();  // the program keeps its own connection open meanwhile, as a second one would find it
+    const QByteArray catalogue("select count(*) from sqlite_master");
+    double ours = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      Database::Open(path)->Close();
+      const auto t1 = Clock::now();
+      sqlite3* bare = OpenBare(path);
+      BareRead(bare, catalogue);
+      sqlite3_close(bare);
+      const auto t2 = Clock::now();
+      state.SetIterationTime(Seconds(t0, t1));
+      ours += Seconds(t0, t1);
+      baseline += Seconds(t1, t2);
+    }
+    Report(state, ours, baseline);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+// Registered at start so that the bench follows the list of views as it grows.
+const bool registered = [] {
+  for (const vilmara::ViewDefinition& view : vilmara::ViewDefinitions()) {
+    const QString sql = QStringLiteral("select * from ") + view.name;
+    benchmark::RegisterBenchmark(("View/" + view.name.toStdString()).c_str(),
+                                 [sql](benchmark::State& state) { ReadAll(state, sql); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const vilmara::TableSpec& table : vilmara::SchemaTables()) {
+    const QString sql = QStringLiteral("select * from ") + QLatin1String(table.name);
+    benchmark::RegisterBenchmark((std::string("Table/") + table.name).c_str(),
+                                 [sql](benchmark::State& state) { ReadAll(state, sql); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("LoadSettings", LoadSettingsBench)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Database::Open", OpenBench)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  return true;
+}();
+
+}  // namespace

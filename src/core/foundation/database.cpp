@@ -18,10 +18,19 @@ DbError::DbError(int code, const QString& message)
 bool DbError::IsConstraint() const { return (code_ & 0xff) == SQLITE_CONSTRAINT; }
 bool DbError::IsForeignKey() const { return code_ == SQLITE_CONSTRAINT_FOREIGNKEY; }
 
-RowSet::RowSet(QStringList columns, std::vector<QVariant> cells)
-    : columns_(std::move(columns)), cells_(std::move(cells)) {
-  count_ = columns_.isEmpty() ? 0 : static_cast<int>(cells_.size() / columns_.size());
+RowSet::RowSet(QStringList columns, std::vector<QVariant> cells) : columns_(std::move(columns)) {
+  const size_t width = static_cast<size_t>(columns_.size());
+  count_ = width == 0 ? 0 : static_cast<int>(cells.size() / width);
+  const size_t perChunk = width * kChunkRows;
+  for (size_t start = 0; start < cells.size(); start += perChunk) {
+    const size_t end = std::min(cells.size(), start + perChunk);
+    chunks_.emplace_back(std::make_move_iterator(cells.begin() + static_cast<std::ptrdiff_t>(start)),
+                         std::make_move_iterator(cells.begin() + static_cast<std::ptrdiff_t>(end)));
+  }
 }
+
+RowSet::RowSet(QStringList columns, std::vector<Chunk> chunks, int count)
+    : columns_(std::move(columns)), chunks_(std::move(chunks)), count_(count) {}
 
 int RowSet::ColumnIndex(const QString& name) const {
   for (int i = 0; i < columns_.size(); ++i)
@@ -44,7 +53,7 @@ QVariant RowSet::Value(const QString& column) const { return Value(ColumnIndex(c
 
 void RowSet::Close() {
   columns_.clear();
-  cells_.clear();
+  chunks_.clear();
   count_ = 0;
   pos_ = 0;
 }
@@ -256,8 +265,8 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
   QStringList columns;
   columns.reserve(columnCount);
   for (int i = 0; i < columnCount; ++i) columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
-  std::vector<QVariant> cells;
-  cells.reserve(static_cast<size_t>(columnCount) * 64);
+  std::vector<RowSet::Chunk> chunks;
+  int count = 0;
   // List texts (a type, a place, a weekday) repeat from row to row: a text equal to the one
   // above it shares that string instead of converting and allocating again.
   struct LastText {
@@ -267,6 +276,12 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
   std::vector<LastText> last(static_cast<size_t>(columnCount));
   sqlite3_stmt* raw = stmt.get();
   while (stmt.Step()) {
+    if (count % RowSet::kChunkRows == 0) {
+      chunks.emplace_back();
+      chunks.back().reserve(static_cast<size_t>(columnCount) * RowSet::kChunkRows);
+    }
+    ++count;
+    std::vector<QVariant>& cells = chunks.back();
     for (int i = 0; i < columnCount; ++i) {
       if (sqlite3_column_type(raw, i) != SQLITE_TEXT) {
         cells.push_back(ColumnValue(raw, i));
@@ -285,7 +300,7 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
       }
     }
   }
-  return RowSet(std::move(columns), std::move(cells));
+  return RowSet(std::move(columns), std::move(chunks), count);
 }
 
 QVariant Database::QueryValue(const QString& sql, const SqlParams& params) {

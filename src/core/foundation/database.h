@@ -34,8 +34,13 @@ class DbError : public std::runtime_error {
 // QVariant for NULL.
 class RowSet {
  public:
+  // Rows are kept in chunks, so a long result never moves what it has read so far.
+  static constexpr int kChunkRows = 1024;
+  using Chunk = std::vector<QVariant>;
+
   RowSet() = default;
   RowSet(QStringList columns, std::vector<QVariant> cells);
+  RowSet(QStringList columns, std::vector<Chunk> chunks, int count);
 
   int Count() const { return count_; }
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -57,13 +62,14 @@ class RowSet {
   QString Text(const QString& column) const { return Value(column).toString(); }
   // Direct access without moving, for models over the whole set.
   const QVariant& At(int row, int column) const {
-    return cells_[static_cast<size_t>(row) * columns_.size() + column];
+    return chunks_[static_cast<size_t>(row / kChunkRows)]
+                  [static_cast<size_t>(row % kChunkRows) * static_cast<size_t>(columns_.size()) + column];
   }
   void Close();
 
  private:
   QStringList columns_;
-  std::vector<QVariant> cells_;
+  std::vector<Chunk> chunks_;
   int count_ = 0;
   int pos_ = 0;
 };

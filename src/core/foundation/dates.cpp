@@ -55,7 +55,40 @@ QTime ParseTimePart(const QString& text, bool* ok) {
 
 }  // namespace
 
+namespace {
+// The stored forms "YYYY-MM-DD" and "YYYY-MM-DD HH:MM:SS", read without a regular expression:
+// the views parse one or more dates per row.
+bool Digits(const QString& t, int from, int count, int* out) {
+  int v = 0;
+  for (int i = from; i < from + count; ++i) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  *out = v;
+  return true;
+}
+
+bool ParseStoredForm(const QString& t, QDateTime* out) {
+  if (t.size() != 10 && t.size() != 19) return false;
+  int y = 0, m = 0, d = 0;
+  if (t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') || !Digits(t, 0, 4, &y) || !Digits(t, 5, 2, &m) ||
+      !Digits(t, 8, 2, &d))
+    return false;
+  int hh = 0, mm = 0, ss = 0;
+  if (t.size() == 19 && (t[10] != QLatin1Char(' ') || t[13] != QLatin1Char(':') || t[16] != QLatin1Char(':') ||
+                         !Digits(t, 11, 2, &hh) || !Digits(t, 14, 2, &mm) || !Digits(t, 17, 2, &ss)))
+    return false;
+  const QDate date(y, m, d);
+  const QTime time(hh, mm, ss);
+  *out = date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+  return true;
+}
+}  // namespace
+
 QDateTime ParseDateTime(const QString& input) {
+  QDateTime quick;
+  if (ParseStoredForm(input, &quick)) return quick;
   const QString text = input.trimmed();
   if (text.isEmpty()) return {};
   static const QRegularExpression iso(
@@ -92,7 +125,7 @@ QDateTime ParseDateTime(const QString& input) {
   bool ok = false;
   const QTime time = ParseTimePart(rest, &ok);
   if (!ok) return {};
-  return QDateTime(date, time);
+  return QDateTime(date, time, Qt::UTC);
 }
 
 QDate ParseDate(const QString& text) { return ParseDateTime(text).date(); }

@@ -11,7 +11,8 @@ namespace vilmara {
 // Reads the date forms the program meets: ISO date and date-time (also with a "T"),
 // "dd-mmm-yyyy" (English or Dutch month abbreviations), "d-m-yyyy", and "m/d/yyyy" as in
 // the old "#...#" literals. Two-digit years follow the old engine: 00-29 -> 20xx, 30-99 -> 19xx.
-// Answers an invalid QDateTime when the text is not a date.
+// Answers an invalid QDateTime when the text is not a date. Times are wall-clock times of no
+// particular zone (the value carries Qt::UTC so that no zone rules shift them).
 QDateTime ParseDateTime(const QString& text);
 QDate ParseDate(const QString& text);
 

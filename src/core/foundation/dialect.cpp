@@ -17,7 +17,7 @@ QDateTime ToDateTime(const QVariant& value) {
   if (value.isNull()) return {};
   switch (value.typeId()) {
     case QMetaType::QDate:
-      return QDateTime(value.toDate(), QTime(0, 0));
+      return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QDateTime:
       return value.toDateTime();
     case QMetaType::Int:
@@ -26,7 +26,7 @@ QDateTime ToDateTime(const QVariant& value) {
       const double serial = value.toDouble();
       const double days = std::floor(serial);
       const qint64 ms = std::llround((serial - days) * 86400000.0);
-      return QDateTime(kSerialEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(ms);
+      return QDateTime(kSerialEpoch.addDays(static_cast<qint64>(days)), QTime(0, 0), Qt::UTC).addMSecs(ms);
     }
     default:
       return ParseDateTime(value.toString());
@@ -470,11 +470,11 @@ QVariant DateAdd(const QString& intervalIn, double number, const QVariant& dateV
   else if (interval == QLatin1String("ww"))
     result = moment.addDays(qint64(n) * 7);
   else if (interval == QLatin1String("m"))
-    result = QDateTime(AddMonthsClamped(moment.date(), n), moment.time());
+    result = QDateTime(AddMonthsClamped(moment.date(), n), moment.time(), Qt::UTC);
   else if (interval == QLatin1String("q"))
-    result = QDateTime(AddMonthsClamped(moment.date(), n * 3), moment.time());
+    result = QDateTime(AddMonthsClamped(moment.date(), n * 3), moment.time(), Qt::UTC);
   else if (interval == QLatin1String("yyyy") || interval == QLatin1String("yy"))
-    result = QDateTime(AddMonthsClamped(moment.date(), n * 12), moment.time());
+    result = QDateTime(AddMonthsClamped(moment.date(), n * 12), moment.time(), Qt::UTC);
   else if (interval == QLatin1String("h"))
     return DateResult(moment.addSecs(qint64(n) * 3600), true);
   else if (interval == QLatin1String("n"))

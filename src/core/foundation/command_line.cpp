@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "core/foundation/check_command.h"
+#include "core/foundation/query_command.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/version.h"
 
@@ -43,6 +45,12 @@ QString UsageText() {
       "Options:\n"
       "  --app-folder DIR       use DIR as the app folder (also: the VILMARA_HOME variable)\n"
       "  --new-database FILE    create a new empty database at FILE and exit\n"
+      "  --query SQL            print the rows of one statement that only reads, as CSV:\n"
+      "                           vilmara --query \"select con_fullname from Contacts\"\n"
+      "  --check                check the database; exit status 0 only when it is healthy:\n"
+      "                           vilmara --check --database backup/vilmara.dat\n"
+      "  --database FILE        the database --query and --check read (default: the one\n"
+      "                         the program would open)\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }
@@ -62,6 +70,11 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
     out << "Vilmara " << VersionCaption() << "\n";
     return 0;
   }
+  bool wantsQuery = false;
+  bool noStatement = false;
+  OptionValue(arguments, QStringLiteral("--query"), &wantsQuery, &noStatement);
+  if (wantsQuery) return RunQueryCommand(arguments, out, err);
+  if (HasFlag(arguments, QStringLiteral("--check"))) return RunCheckCommand(arguments, out, err);
   bool found = false;
   bool missing = false;
   const QString file = OptionValue(arguments, QStringLiteral("--new-database"), &found, &missing);

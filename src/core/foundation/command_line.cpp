@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include "core/foundation/sample_tool.h"
+#include "core/foundation/check_command.h"
+#include "core/foundation/query_command.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/version.h"
 
@@ -47,6 +49,12 @@ QString UsageText() {
       "  --sample-database FILE [--size demo|large]\n"
       "                         write a new database holding a sample parish and exit\n"
       "  --demo                 try Vilmara on a demo parish, apart from your own data\n"
+      "  --query SQL            print the rows of one statement that only reads, as CSV:\n"
+      "                           vilmara --query \"select con_fullname from Contacts\"\n"
+      "  --check                check the database; exit status 0 only when it is healthy:\n"
+      "                           vilmara --check --database backup/vilmara.dat\n"
+      "  --database FILE        the database --query and --check read (default: the one\n"
+      "                         the program would open)\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }
@@ -67,6 +75,11 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
     return 0;
   }
   if (const int status = RunSampleDatabaseTool(arguments, out, err); status >= 0) return status;
+  bool wantsQuery = false;
+  bool noStatement = false;
+  OptionValue(arguments, QStringLiteral("--query"), &wantsQuery, &noStatement);
+  if (wantsQuery) return RunQueryCommand(arguments, out, err);
+  if (HasFlag(arguments, QStringLiteral("--check"))) return RunCheckCommand(arguments, out, err);
   bool found = false;
   bool missing = false;
   const QString file = OptionValue(arguments, QStringLiteral("--new-database"), &found, &missing);

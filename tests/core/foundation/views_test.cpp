@@ -6,6 +6,7 @@
 
 #include "core/foundation/database.h"
 #include "core/foundation/dates.h"
+#include "core/foundation/sample_parish.h"
 #include "test_database.h"
 
 namespace vilmara {
@@ -139,6 +140,21 @@ TEST(ViewsTest, EveryViewIsMadeInOrderWithItsColumnsAndRunsOnAnEmptyDatabase) {
     EXPECT_EQ(Show(views[i].name), kViews[i].view);
     const RowSet rows = Rows(QStringLiteral("select * from ") + QLatin1String(kViews[i].view));
     EXPECT_EQ(Show(rows.Columns().join(QLatin1Char(' '))), kViews[i].columns);
+  }
+}
+
+TEST(ViewsTest, EveryViewReadsTheDemoParish) {
+  TestDatabase db;
+  FillSampleParish(db.db(), {SampleSize::Demo, QDate(2026, 12, 12), 20240229, QString()});
+  for (const auto& view : kViews) {
+    SCOPED_TRACE(view.view);
+    const RowSet rows = Rows(QStringLiteral("select * from ") + QLatin1String(view.view));
+    EXPECT_EQ(Show(rows.Columns().join(QLatin1Char(' '))), view.columns);
+    // Every view that lists records has some on a parish with every kind of data.
+    const QString name = QLatin1String(view.view);
+    if (name.startsWith(QLatin1String("view_")) || name.startsWith(QLatin1String("search_"))) {
+      EXPECT_GT(rows.Count(), 0);
+    }
   }
 }
 

@@ -25,75 +25,25 @@
 #include "core/foundation/schema.h"
 #include "core/foundation/settings.h"
 #include "core/foundation/views.h"
+#include "common/parish.h"
 
 namespace {
 
 using vilmara::Database;
+using vilmara::bench::BareConnection;
+using vilmara::bench::BareRead;
+using vilmara::bench::OpenBare;
+using vilmara::bench::ParishPath;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The large parish, generated on first use into a temporary folder that goes when the bench ends.
-const QString& ParishPath() {
-  static QTemporaryDir folder;
-  static const QString path = [] {
-    if (!folder.isValid()) throw std::runtime_error("no temporary folder for the parish");
-    const QString file = folder.filePath(QStringLiteral("parish.dat"));
-    vilmara::SampleOptions options;
-    options.size = vilmara::SampleSize::Large;
-    options.baseDate = QDate(2025, 6, 1);  // fixed, so that runs on different days compare
-    const auto start = Clock::now();
-    vilmara::CreateSampleDatabase(file, options);
-    std::fprintf(stderr, "Generated the large parish in %.1f s.\n", Seconds(start, Clock::now()));
-    return file;
-  }();
-  return path;
-}
-
 // The program's connection to the parish, as start-up opens it.
 Database& Connection() {
   static const std::unique_ptr<Database> db = Database::Open(ParishPath());
   return *db;
-}
-
-// The baseline's connection: the same file and the same dialect functions, nothing else.
-sqlite3* OpenBare(const QString& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    throw std::runtime_error(message);
-  }
-  vilmara::RegisterDialect(db);
-  return db;
-}
-
-sqlite3* BareConnection() {
-  static const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(OpenBare(ParishPath()), sqlite3_close);
-  return db.get();
-}
-
-// Every row, every column as text. Answers the number of text bytes, so nothing is left unread.
-std::int64_t BareRead(sqlite3* db, const QByteArray& sql) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  const int columns = sqlite3_column_count(stmt);
-  std::int64_t bytes = 0;
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    for (int i = 0; i < columns; ++i) {
-      const unsigned char* text = sqlite3_column_text(stmt, i);
-      benchmark::DoNotOptimize(text);
-      bytes += sqlite3_column_bytes(stmt, i);
-    }
-  }
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-  return bytes;
 }
 
 void Report(benchmark::State& state, double ours, double bare) {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/exchange/legacy_command.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/version.h"
 
@@ -43,6 +44,8 @@ QString UsageText() {
       "Options:\n"
       "  --app-folder DIR       use DIR as the app folder (also: the VILMARA_HOME variable)\n"
       "  --new-database FILE    create a new empty database at FILE and exit\n"
+      "  --legacy-info FILE     list the tables of an old .mdb file: rows and columns\n"
+      "  --legacy-dump FILE TABLE  print the rows of a table of an old .mdb file as CSV\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }
@@ -62,6 +65,8 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
     out << "Vilmara " << VersionCaption() << "\n";
     return 0;
   }
+  const int legacyStatus = RunLegacyCommand(arguments, out, err);
+  if (legacyStatus >= 0) return legacyStatus;
   bool found = false;
   bool missing = false;
   const QString file = OptionValue(arguments, QStringLiteral("--new-database"), &found, &missing);

@@ -1,5 +1,6 @@
 // The child program in which the core reads .mdb files (see MdbFile): libmdb may crash on a
 // damaged file, and here that crash ends only this process.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -22,6 +23,15 @@ int main(int argc, char* argv[]) {
     std::perror("vilmara-mdb-reader");
     return vilmara::mdb_protocol::kUsage;
   }
+#if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer reserves far more address space than this
+  // Some damaged files send libmdb into a loop that allocates without end. With this cap the
+  // loop ends in a failed allocation, which the caller reports as damage. A sound file needs a
+  // small part of it: rows are passed on one by one, and only a memo of tens of megabytes
+  // would come near.
+  constexpr rlim_t kMemoryCap = rlim_t(512) << 20;
+  const rlimit cap{kMemoryCap, kMemoryCap};
+  setrlimit(RLIMIT_AS, &cap);
+#endif
   QFile out;
   if (!out.open(data, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return vilmara::mdb_protocol::kUsage;
   QStringList tables;

@@ -21,7 +21,7 @@ void CopyLegacyTables(const MdbFile& source, Database& target, const QString& sc
                       const CopyProgress& progress = {});
 
 // Copies the file at `source` into a new SQLite database file at `target`, which must not exist
-// yet. When it fails, no file is left behind.
+// yet (DbError when it does). When the copy fails, no new file is left behind.
 void CopyLegacyFile(const QString& source, const QString& target, const CopyProgress& progress = {});
 
 // Copies the file at `source` into a new in-memory database attached to `db` as `schema`, for

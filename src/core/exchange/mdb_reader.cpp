@@ -69,6 +69,7 @@ int FixedSize(LegacyType type) {
     case LegacyType::Double:
     case LegacyType::DateTime: return 8;
     case LegacyType::ReplicationId: return 16;
+    case LegacyType::Decimal: return 17;
     case LegacyType::Memo: return MDB_MEMO_OVERHEAD;
     default: return 0;
   }
@@ -105,18 +106,20 @@ class Reader {
     }
     mdb_rewind_table(table);
     qint64 rows = 0;
+    const qint64 expected = table->num_rows;
     while (mdb_fetch_row(table)) {
+      // A damaged page chain can run in a circle; the row count stops it.
+      if (++rows > expected) break;
       out_ << kRow;
       for (unsigned int i = 0; i < table->num_cols; ++i) WriteValue(name, ColumnAt(table, i), bound[i]);
-      ++rows;
     }
-    // libmdb skips pages it cannot read without saying so to its caller; a short count is
+    // libmdb skips pages it cannot read without telling its caller; a count that differs is
     // the only sign that rows were lost.
-    if (rows != static_cast<qint64>(table->num_rows))
-      throw ReadFailure{QStringLiteral("only %1 of the %2 rows of the table %3 could be read.")
-                            .arg(rows)
-                            .arg(table->num_rows)
-                            .arg(name)};
+    if (rows != expected)
+      throw ReadFailure{QStringLiteral("the table %1 should hold %2 rows, but %3 were found.")
+                            .arg(name)
+                            .arg(expected)
+                            .arg(rows > expected ? QStringLiteral("more") : QString::number(rows))};
   }
 
  private:

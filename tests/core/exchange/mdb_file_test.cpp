@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 
 #include "legacy_fixtures.h"
 
@@ -95,9 +96,12 @@ TEST(MdbFile, ReadsExactValues) {
       {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30050", "Warranty", 12},
       {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30050", "Comments", null},
   };
+  std::map<QString, RowSet> read;
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2.%3").arg(c.file, QString::fromUtf8(c.table), c.column).toStdString());
-    RowSet rows = MdbFile::Open(LegacyFixture(c.file)).ReadTable(QString::fromUtf8(c.table));
+    const QString key = QString::fromLatin1(c.file) + '/' + QString::fromUtf8(c.table);
+    if (!read.count(key)) read[key] = MdbFile::Open(LegacyFixture(c.file)).ReadTable(QString::fromUtf8(c.table));
+    RowSet& rows = read[key];
     bool found = false;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
       if (rows.Value(c.keyColumn).toString() != c.key.toString()) continue;
@@ -159,6 +163,27 @@ TEST(MdbFile, RefusesFilesItCannotReadWithAClearError) {
     }
   }
   EXPECT_THROW(MdbFile::Open(LegacyFixture("nwind.mdb")).ReadTable("Nowhere"), LegacyFileError);
+}
+
+TEST(MdbFile, AFileThatMakesLibmdbRunAwayGivesAnError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the reader's memory cap is off under AddressSanitizer";
+#endif
+  // One byte of the catalog's properties zeroed (found by fuzzing): libmdb then allocates
+  // without end while it reads the list of tables.
+  QTemporaryDir dir;
+  const QString path = TruncatedCopy(dir, "nwind.mdb", 1.0);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  file.seek(1500181);
+  file.write(QByteArray(1, '\0'));
+  file.close();
+  try {
+    MdbFile::Open(path);
+    ADD_FAILURE() << "no error";
+  } catch (const LegacyFileError& e) {
+    EXPECT_TRUE(e.Message().contains("is damaged and cannot be read")) << e.what();
+  }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class ReaderRun {
     if (program.isEmpty())
       throw LegacyFileError(QStringLiteral("The file %1 cannot be read: the program %2 is missing; it belongs "
                                            "beside Vilmara.")
-                                .arg(Name(), kReaderName));
+                                .arg(path_, kReaderName));
     // libmdb takes its character sets and search folders from these; the file's own code
     // page and the exact path given must decide.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,14 +52,9 @@ class ReaderRun {
     process_.start(QIODevice::ReadOnly);
     if (!process_.waitForStarted())
       throw LegacyFileError(QStringLiteral("The file %1 cannot be read: the program %2 did not start (%3).")
-                                .arg(Name(), kReaderName, process_.errorString()));
+                                .arg(path_, kReaderName, process_.errorString()));
     in_.setDevice(&process_);
     in_.setVersion(kStreamVersion);
-
-    quint32 magic = 0;
-    quint16 version = 0;
-    Take([&] { in_ >> magic >> version; });
-    if (magic != kMagic || version != kVersion) Corrupt();
   }
 
   ~ReaderRun() {
@@ -72,6 +67,10 @@ class ReaderRun {
   ReaderRun& operator=(const ReaderRun&) = delete;
 
   void ReadSchema(QString* format, std::vector<LegacyTable>* tables) {
+    quint32 magic = 0;
+    quint16 version = 0;
+    Take([&] { in_ >> magic >> version; });
+    if (magic != kMagic || version != kVersion) Corrupt();
     if (NextMarker() != kSchema) Corrupt();
     Take([&] {
       tables->clear();
@@ -133,8 +132,6 @@ class ReaderRun {
   }
 
  private:
-  const QString& Name() const { return path_; }
-
   // Runs `read` over a whole record, waiting for more output until the record is complete.
   template <typename Read>
   void Take(Read read) {
@@ -154,7 +151,7 @@ class ReaderRun {
       QString reason;
       Take([&] { in_ >> reason; });
       process_.waitForFinished(kQuietLimitMs);
-      throw LegacyFileError(QStringLiteral("The file %1 cannot be read: %2").arg(Name(), reason));
+      throw LegacyFileError(QStringLiteral("The file %1 cannot be read: %2").arg(path_, reason));
     }
     return marker;
   }
@@ -202,7 +199,7 @@ class ReaderRun {
       process_.kill();
       process_.waitForFinished();
       throw LegacyFileError(
-          QStringLiteral("The file %1 is damaged and cannot be read: reading it no longer progressed.").arg(Name()));
+          QStringLiteral("The file %1 is damaged and cannot be read: reading it no longer progressed.").arg(path_));
     }
   }
 
@@ -223,14 +220,14 @@ class ReaderRun {
   }
 
   [[noreturn]] void Damaged(const QString& detail) {
-    throw LegacyFileError(QStringLiteral("The file %1 is damaged and cannot be read (%2).").arg(Name(), detail));
+    throw LegacyFileError(QStringLiteral("The file %1 is damaged and cannot be read (%2).").arg(path_, detail));
   }
 
   [[noreturn]] void Corrupt() {
     throw LegacyFileError(
         QStringLiteral("The file %1 cannot be read: the program %2 gave output that does not fit this version "
                        "of Vilmara.")
-            .arg(Name(), kReaderName));
+            .arg(path_, kReaderName));
   }
 
   QString path_;

@@ -5,6 +5,7 @@
 #include "core/foundation/sample_tool.h"
 #include "core/foundation/check_command.h"
 #include "core/foundation/query_command.h"
+#include "core/exchange/legacy_command.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/version.h"
 
@@ -55,6 +56,8 @@ QString UsageText() {
       "                           vilmara --check --database backup/vilmara.dat\n"
       "  --database FILE        the database --query and --check read (default: the one\n"
       "                         the program would open)\n"
+      "  --legacy-info FILE     list the tables of an old .mdb file: rows and columns\n"
+      "  --legacy-dump FILE TABLE  print the rows of a table of an old .mdb file as CSV\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }
@@ -80,6 +83,8 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
   OptionValue(arguments, QStringLiteral("--query"), &wantsQuery, &noStatement);
   if (wantsQuery) return RunQueryCommand(arguments, out, err);
   if (HasFlag(arguments, QStringLiteral("--check"))) return RunCheckCommand(arguments, out, err);
+  const int legacyStatus = RunLegacyCommand(arguments, out, err);
+  if (legacyStatus >= 0) return legacyStatus;
   bool found = false;
   bool missing = false;
   const QString file = OptionValue(arguments, QStringLiteral("--new-database"), &found, &missing);

@@ -33,7 +33,7 @@ class RtfCodepage {
 
 // Text that is not RTF: UTF-16 or UTF-8 when it says so or decodes cleanly as UTF-8,
 // else Windows-1252, the encoding of plain text files on the reference platform. Line ends
-// become "\n".
+// become "\n"; other control characters are dropped.
 QString DecodePlainTextFile(QByteArrayView bytes);
 
 }  // namespace vilmara

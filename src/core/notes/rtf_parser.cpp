@@ -20,7 +20,7 @@ qsizetype SkipPreamble(QByteArrayView data) {
 // separators) or that no one can see; they never come from a real text.
 bool IsUnwanted(char16_t c) {
   if (c < 0x20) return c != u'\t';
-  return c == 0xFFFC || c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
+  return c == 0x7F || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
 }
 
 int HexValue(char c) {

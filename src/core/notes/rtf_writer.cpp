@@ -134,8 +134,11 @@ class Writer {
     if (f.fontStrikeOut()) body_ += "\\strike";
     if (f.foreground().style() != Qt::NoBrush)
       body_ += "\\cf" + Num(ColorIndex(f.foreground().color()));
-    if (f.background().style() != Qt::NoBrush)
-      body_ += "\\highlight" + Num(ColorIndex(f.background().color()));
+    if (f.background().style() != Qt::NoBrush) {
+      // Word reads \highlight, LibreOffice reads the character shading \chcbpat.
+      const QByteArray index = Num(ColorIndex(f.background().color()));
+      body_ += "\\chcbpat" + index + "\\highlight" + index;
+    }
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) body_ += "\\super";
     if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) body_ += "\\sub";
     body_ += ' ';

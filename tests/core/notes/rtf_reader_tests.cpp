@@ -229,6 +229,7 @@ TEST(RtfReader, TextThatIsNotRtfIsReadAsPlainText) {
       {"Gr\xc3\xbc\xc3\x9f" "e", QStringLiteral("Grüße")},           // UTF-8
       {"\xef\xbb\xbfGr\xc3\xbc\xc3\x9f" "e", QStringLiteral("Grüße")},  // UTF-8 with a mark
       {"Gr\xfc\xdf" "e \x80", QStringLiteral("Grüße €")},                // Windows-1252
+      {QByteArray("bell\x07 nul\x00 form\x0c\tend\r", 21), "bell nul form\tend\n"},
       {"", ""},
       {"{\\rt", "{\\rt"},
   };

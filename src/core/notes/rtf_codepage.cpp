@@ -129,12 +129,7 @@ QString DecodePlainTextFile(QByteArrayView bytes) {
   QString text = DecodeText(bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
-  // Control characters and the markers a document uses for its own structure are not text.
-  text.removeIf([](QChar qc) {
-    const char16_t c = qc.unicode();
-    if (c < 0x20) return c != u'\t' && c != u'\n';
-    return c == 0x7F || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
-  });
+  text.removeIf([](QChar c) { return IsUnwantedInText(c.unicode()); });
   return text;
 }
 

@@ -31,6 +31,13 @@ class RtfCodepage {
   char16_t table_[256] = {};
 };
 
+// Characters no text shows: control characters other than tab and line feed, and the ones a
+// QTextDocument uses to mark its own structure, which must never arrive as text.
+inline bool IsUnwantedInText(char16_t c) {
+  if (c < 0x20) return c != u'\t' && c != u'\n';
+  return c == 0x7F || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
+}
+
 // Text that is not RTF: UTF-16 or UTF-8 when it says so or decodes cleanly as UTF-8,
 // else Windows-1252, the encoding of plain text files on the reference platform. Line ends
 // become "\n"; other control characters are dropped.

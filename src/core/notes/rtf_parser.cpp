@@ -16,12 +16,8 @@ qsizetype SkipPreamble(QByteArrayView data) {
   return i;
 }
 
-// Characters that would change the structure of a QTextDocument (block and frame
-// separators) or that no one can see; they never come from a real text.
-bool IsUnwanted(char16_t c) {
-  if (c < 0x20) return c != u'\t';
-  return c == 0x7F || c == 0xFFFC || c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
-}
+// In RTF even a line feed is not text: line breaks are \line and \par.
+bool IsUnwanted(char16_t c) { return c == u'\n' || IsUnwantedInText(c); }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -94,7 +94,6 @@ class RtfParser {
   const RtfFont* Font(int number) const;  // -1: the default font
   QColor Color(int index) const;          // invalid for "automatic" and unknown indices
   const RtfListLevel* ListLevel(int ls, int level) const;
-  const RtfLimits& Limits() const { return limits_; }
 
  private:
   struct Group {

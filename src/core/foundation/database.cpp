@@ -286,6 +286,29 @@ QString Database::QueryList(const QString& sql, const SqlParams& params) {
 qint64 Database::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+struct PreparedStatement::Impl {
+  Impl(sqlite3* db, const QString& sql) : stmt(db, sql, false) {}
+  Statement stmt;
+};
+
+PreparedStatement::PreparedStatement(Database& db, const QString& sql) {
+  if (!db.Handle()) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+  impl_ = std::make_unique<Impl>(db.Handle(), sql);
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+void PreparedStatement::Run(const SqlParams& params) {
+  sqlite3_stmt* stmt = impl_->stmt.get();
+  // A run that failed left the statement half-way; start each run from a clean state.
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  impl_->stmt.Bind(params);
+  while (impl_->stmt.Step()) {
+  }
+  sqlite3_reset(stmt);
+}
+
 Transaction::Transaction(Database& db) : db_(db) {
   name_ = QStringLiteral("vilmara_%1").arg(++db_.savepointDepth_);
   try {

@@ -110,6 +110,23 @@ class Database {
   int savepointDepth_ = 0;
 };
 
+// One statement prepared once and run many times with other values: the rows of a series,
+// an import. Cheaper than RunSql per row, which prepares the statement each time.
+class PreparedStatement {
+ public:
+  PreparedStatement(Database& db, const QString& sql);
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+  // Binds the values and runs the statement to its end; throws DbError when refused.
+  void Run(const SqlParams& params);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // All of it lands or none of it: rolls back unless Commit() was called. Nests (savepoints).
 class Transaction {
  public:

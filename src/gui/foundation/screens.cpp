@@ -2,11 +2,13 @@
 // tiles and buttons only call OpenScreen with its name.
 #include "gui/foundation/screen_registry.h"
 #include "gui/planning/action_edit.h"
+#include "gui/planning/agenda_edit.h"
 
 namespace vilmara {
 
 void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
+  RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
 }
 
 }  // namespace vilmara

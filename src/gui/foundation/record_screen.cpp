@@ -107,15 +107,41 @@ void RecordScreen::Back() {
     close();
     return;
   }
+  if (const auto outcome = RunSaveStep()) Finish(*outcome);
+}
+
+std::optional<SaveOutcome> RecordScreen::RunSaveStep() {
   if (mode_ != QLatin1Char('D')) {
     // A date that cannot be read keeps the focus; nothing is stored.
     for (DateField* date : findChildren<DateField*>())
-      if (!date->Validate()) return;
+      if (!date->Validate()) return std::nullopt;
     fields_.WriteTo(*record_);
-    if (!CheckBeforeSave()) return;
+    if (!CheckBeforeSave()) return std::nullopt;
   }
-  Finish(SaveRecord(*record_, mode_, mode_ == QLatin1Char('D') ? QString() : MissingFields(),
-                    [this](qint64 id) { AlsoWrite(id); }));
+  return SaveRecord(*record_, mode_, mode_ == QLatin1Char('D') ? QString() : MissingFields(),
+                    [this](qint64 id) { AlsoWrite(id); });
+}
+
+bool RecordScreen::StoreInPlace() {
+  if (!active_ || mode_ == QLatin1Char('D')) return false;
+  const auto outcome = RunSaveStep();
+  if (!outcome) return false;
+  if (outcome->result != SaveResult::Stored) {
+    Finish(*outcome);
+    return false;
+  }
+  lastOutcome_ = *outcome;
+  emit RecordStored(outcome->id);
+  // The row exists now: a later save updates it.
+  if (mode_ == QLatin1Char('I')) SetMode(QLatin1Char('U'));
+  fields_.MarkClean();
+  return true;
+}
+
+void RecordScreen::Reopen(const QString& openingText) {
+  active_ = false;
+  SetOpeningText(openingText);
+  Open();
 }
 
 void RecordScreen::Finish(SaveOutcome outcome) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QChar>
 #include <memory>
+#include <optional>
 
 #include "core/foundation/record_binding.h"
 #include "core/foundation/save_record.h"
@@ -61,10 +62,19 @@ class RecordScreen : public Screen {
   // Further writes in the same transaction, once the row is stored (series, links).
   virtual void AlsoWrite(qint64 id) { Q_UNUSED(id); }
 
+  // The save step without leaving, for buttons that store the record and then go on (a copy,
+  // a related screen). True when the row is stored: the screen stays, editing the stored row.
+  // When the user chose to close and lose the changes, the screen closes and answers false.
+  bool StoreInPlace();
+  // Shows another record in this screen, as if it had been opened with `openingText`.
+  void Reopen(const QString& openingText);
+
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void SetMode(QChar mode);
+  // Checks and stores; nullopt when the screen's own checks refused (they said why).
+  std::optional<SaveOutcome> RunSaveStep();
   void Finish(SaveOutcome outcome);
 
   QString table_;

@@ -3,12 +3,14 @@
 #include "gui/foundation/screen_registry.h"
 #include "gui/planning/action_edit.h"
 #include "gui/planning/action_list.h"
+#include "gui/planning/agenda_edit.h"
 
 namespace vilmara {
 
 void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
   RegisterScreen(QStringLiteral("action_list"), [] { return new ActionList(); });
+  RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
 }
 
 }  // namespace vilmara

@@ -39,23 +39,27 @@ void PrintList(const ListExportData& list, QPagedPaintDevice* device, const Expo
   // next page.
   const double bottom = device->height() - top;
 
-  // The x position of each column: the first at the left margin, each next one after the shown
-  // width of those before it.
-  const int columns = static_cast<int>(list.headers.size());
-  QList<double> x;
-  double position = left;
-  for (int c = 0; c < columns; ++c) {
-    x << position;
-    const int widthPx = c < list.widthsPx.size() ? list.widthsPx[c] : 100;
-    position += std::max(widthPx, 0) * dpiX / kScreenDpi;
-  }
-
   QFont titleFont = QGuiApplication::font();
   titleFont.setPointSizeF(12);
   titleFont.setBold(true);
   QFont bodyFont = QGuiApplication::font();
   bodyFont.setPointSizeF(10);
   bodyFont.setBold(false);
+
+  // The x position of each column: the first at the left margin, each next one after the shown
+  // widths of those before it. The widths were sized to the screen's font, so they grow with
+  // the print font: a text that fits its column on screen fits it on paper.
+  const double screenChar = QFontMetricsF(QGuiApplication::font()).averageCharWidth();
+  const double printChar = QFontMetricsF(bodyFont, device).averageCharWidth();
+  const double scale = screenChar > 0 && printChar > 0 ? printChar / screenChar : dpiX / kScreenDpi;
+  const int columns = static_cast<int>(list.headers.size());
+  QList<double> x;
+  double position = left;
+  for (int c = 0; c < columns; ++c) {
+    x << position;
+    const int widthPx = c < list.widthsPx.size() ? list.widthsPx[c] : 100;
+    position += std::max(widthPx, 0) * scale;
+  }
 
   RowProgress rows(progress, list.rowCount);
   rows.Start();

@@ -103,7 +103,10 @@ void ExportDialog::BuildExport(QWidget* box) {
   // Load: the last choice, and with CSV the last file.
   const bool toSpreadsheet = Read(kExpState) == QLatin1String("1");
   (toSpreadsheet ? spreadsheet_ : csv_)->setChecked(true);
-  if (!toSpreadsheet) file_->setText(Read(kFile));
+  if (!toSpreadsheet) {
+    file_->setText(Read(kFile));
+    file_->setFocus();
+  }
   connect(csv_, &QRadioButton::toggled, this, &ExportDialog::UpdateEnabled);
   connect(browse_, &QToolButton::clicked, this, &ExportDialog::Browse);
 }

@@ -12,6 +12,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "gui/exchange/export_dialog.h"
+
 namespace vilmara {
 namespace {
 QWidget* Owner() { return QApplication::activeWindow(); }
@@ -116,9 +118,7 @@ Dialogs::PickAnswer WidgetDialogs::PickValue(const QString& caption, const QStri
 }
 
 QString WidgetDialogs::ExportChoice(const QString& openingText) {
-  // The export dialog arrives with the export issue; until then the user is told.
-  ShowMessage(kMessage, QStringLiteral("This part of Vilmara is not available yet."));
-  return openingText;
+  return ExportDialog::Ask(openingText, Owner());
 }
 
 }  // namespace vilmara

@@ -1,0 +1,189 @@
+#include "core/exchange/list_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace vilmara {
+namespace {
+
+// A list as a grid hands it over: headers, shown widths and the cells' texts.
+struct TestList {
+  QStringList headers;
+  QList<QStringList> rows;
+  QList<int> widths;
+
+  ListExportData Data(const QString& caption = QStringLiteral("Actions (3)")) const {
+    ListExportData data;
+    data.title = ListExportTitle(QStringLiteral("Anna Brück"), caption);
+    data.headers = headers;
+    data.widthsPx = widths.isEmpty() ? QList<int>(headers.size(), 120) : widths;
+    data.rowCount = static_cast<int>(rows.size());
+    data.cell = [rows = rows](int row, int column) { return rows[row][column]; };
+    return data;
+  }
+};
+
+// The sample that the read-back scripts check too (tests/scripts/check_*.py): keep them in step.
+TestList Sample() {
+  return {{"Name", "Notes", "Amount", "Code", "Name"},
+          {
+              {QStringLiteral("Zoë Ødegård"), "said \"hello\"", "12.50", "007", "x"},
+              {"O'Neill, Mary", "two\r\nlines", "-3", "0612 345678", ""},
+              {"lone\nLF", "lone\rCR", "1234567890123456", "2026-12-20", "=1+1"},
+          },
+          {}};
+}
+
+TestList Empty() { return {{"Date", "Description"}, {}, {}}; }
+
+TestList Numbered(int rows) {
+  TestList list{{"Nr", "Text"}, {}, {60, 300}};
+  for (int r = 1; r <= rows; ++r) list.rows << QStringList{QString::number(r), QStringLiteral("row %1").arg(r)};
+  return list;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int PdfPages(const QString& path) {
+  const QByteArray pdf = ReadFile(path);
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+    if (pdf.mid(at + 11, 1) != "s") ++pages;  // not "/Type /Pages"
+  return pages;
+}
+
+TEST(ListExport, TitleNamesUserAndCaption) {
+  EXPECT_EQ(ListExportTitle("Anna", "Actions (3)"), "Vilmara report of Anna: Actions (3)");
+}
+
+TEST(ListCsv, QuotesEveryFieldDoublesQuotesAndDropsCrLfPairs) {
+  QTemporaryDir dir;
+  const TestList sample = Sample();
+  WriteListCsv(sample.Data(), dir.filePath("list.csv"));
+  const QByteArray expected = QStringLiteral(
+      "\"Name\",\"Notes\",\"Amount\",\"Code\",\"Name\"\r\n"
+      "\"Zoë Ødegård\",\"said \"\"hello\"\"\",\"12.50\",\"007\",\"x\"\r\n"
+      "\"O'Neill, Mary\",\"twolines\",\"-3\",\"0612 345678\",\"\"\r\n"
+      "\"lone\nLF\",\"lone\rCR\",\"1234567890123456\",\"2026-12-20\",\"=1+1\"\r\n").toUtf8();
+  EXPECT_EQ(ReadFile(dir.filePath("list.csv")), expected);
+
+  WriteListCsv(Empty().Data(), dir.filePath("empty.csv"));
+  EXPECT_EQ(ReadFile(dir.filePath("empty.csv")), "\"Date\",\"Description\"\r\n");
+}
+
+TEST(ListCsv, OverwritesAnOlderFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("list.csv");
+  WriteListCsv(Numbered(500).Data(), path);
+  WriteListCsv(Empty().Data(), path);
+  EXPECT_EQ(ReadFile(path), "\"Date\",\"Description\"\r\n");
+}
+
+TEST(ListExport, WriteFailuresThrowWithTheReason) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("no such folder/list");
+  const ListExportData data = Numbered(3).Data();
+  for (auto write : {&WriteListCsv, &WriteListXlsx}) {
+    try {
+      write(data, missing, {});
+      ADD_FAILURE() << "no failure reported";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(missing))) << e.what();
+    }
+  }
+  // A disk that fills up while the rows are written.
+  if (QFile::exists("/dev/full")) {
+    EXPECT_THROW(WriteListCsv(Numbered(5000).Data(), "/dev/full"), std::runtime_error);
+  }
+}
+
+TEST(ListExport, ProgressRunsFromFiveToNinetyFiveWithoutClosingTheWindow) {
+  QTemporaryDir dir;
+  const ListExportData data = Numbered(2000).Data();
+  for (auto write : {&WriteListCsv, &WriteListXlsx}) {
+    QList<QPair<QString, int>> reports;
+    write(data, dir.filePath("progress"), [&](const QString& text, int percent) { reports << qMakePair(text, percent); });
+    ASSERT_GE(reports.size(), 3);
+    EXPECT_EQ(reports.first(), qMakePair(QStringLiteral("Export of list"), 5));
+    EXPECT_EQ(reports.last(), qMakePair(QStringLiteral("Exit"), 95));
+    EXPECT_LT(reports.size(), 110);  // not one per row
+    int last = 0;
+    for (const auto& [text, percent] : reports) {
+      EXPECT_GE(percent, last) << text.toStdString();
+      EXPECT_LT(percent, 100);  // 100 would close the progress window under the writer
+      last = percent;
+    }
+    EXPECT_TRUE(reports[1].first.startsWith("Working on row ")) << reports[1].first.toStdString();
+  }
+}
+
+TEST(ListXlsx, WritesAWorkbook) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("list.xlsx");
+  WriteListXlsx(Sample().Data(), path);
+  EXPECT_TRUE(ReadFile(path).startsWith("PK"));  // a zip container, read back by check_xlsx.py
+
+  // A cell longer than a worksheet cell can hold is cut, not a failed export.
+  TestList huge{{"Text"}, {{QString(40000, QLatin1Char('a'))}}, {}};
+  EXPECT_NO_THROW(WriteListXlsx(huge.Data(), path));
+}
+
+// Writes the sample and an empty list as CSV and .xlsx for the read-back scripts, into the
+// folder that VILMARA_EXPORT_SAMPLES names (a temporary one otherwise).
+TEST(ListExportSamples, Write) {
+  QTemporaryDir temporary;
+  QString folder = qEnvironmentVariable("VILMARA_EXPORT_SAMPLES");
+  if (folder.isEmpty()) folder = temporary.path();
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QDir dir(folder);
+  const TestList sample = Sample();
+  const TestList empty = Empty();
+  WriteListCsv(sample.Data(), dir.filePath("sample.csv"));
+  WriteListXlsx(sample.Data(), dir.filePath("sample.xlsx"));
+  WriteListCsv(empty.Data(), dir.filePath("empty.csv"));
+  WriteListXlsx(empty.Data(), dir.filePath("empty.xlsx"));
+  for (const char* name : {"sample.csv", "sample.xlsx", "empty.csv", "empty.xlsx"})
+    EXPECT_TRUE(dir.exists(name)) << name;
+}
+
+TEST(ListPrint, PagesFollowTheRows) {
+  QTemporaryDir dir;
+  auto print = [&](const TestList& list, const QString& name, QPageLayout::Orientation orientation) {
+    const QString path = dir.filePath(name);
+    {
+      QPdfWriter pdf(path);
+      pdf.setResolution(300);
+      pdf.setPageSize(QPageSize(QPageSize::A4));
+      pdf.setPageOrientation(orientation);
+      PrintList(list.Data(), &pdf);
+    }
+    return PdfPages(path);
+  };
+  // An empty list prints nothing: no page is started without a row.
+  EXPECT_EQ(print(Empty(), "empty.pdf", QPageLayout::Portrait), 0);
+  EXPECT_EQ(print(Numbered(1), "one.pdf", QPageLayout::Portrait), 1);
+  const int portrait = print(Numbered(300), "portrait.pdf", QPageLayout::Portrait);
+  const int landscape = print(Numbered(300), "landscape.pdf", QPageLayout::Landscape);
+  EXPECT_GT(portrait, 1);
+  EXPECT_GT(landscape, portrait);  // fewer rows fit on a landscape page
+  EXPECT_GE(print(Numbered(600), "double.pdf", QPageLayout::Portrait), 2 * portrait - 1);
+
+  // Long texts and more columns than the page is wide still print.
+  TestList wide{{"A", "B", "C", "D", "E", "F", "G", "H"}, {}, {}};
+  for (int r = 0; r < 5; ++r) wide.rows << QStringList(8, QString(300, QLatin1Char('w')));
+  EXPECT_EQ(print(wide, "wide.pdf", QPageLayout::Portrait), 1);
+}
+
+TEST(ListPrint, RefusesWithoutAPrinter) {
+  EXPECT_THROW(PrintList(Numbered(2).Data(), nullptr), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vilmara

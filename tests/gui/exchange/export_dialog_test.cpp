@@ -1,0 +1,238 @@
+#include "gui/exchange/export_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "core/exchange/printer_choice.h"
+#include "core/foundation/settings.h"
+#include "gui/foundation/widget_dialogs.h"
+#include "scripted_dialogs.h"
+
+using namespace vilmara;
+using vilmara::testing::ScriptedDialogs;
+
+namespace {
+
+QString Key(const char* suffix) { return UserSetting(UserSettingOp::Read, QStringLiteral("export.") + suffix); }
+void SetKey(const char* suffix, const QString& value) {
+  UserSetting(UserSettingOp::Store, QStringLiteral("export.") + suffix, value);
+}
+
+class ExportDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* key : {"exp_state", "file", "prt_state"})
+      UserSetting(UserSettingOp::Delete, QStringLiteral("export.") + key);
+    CurrentPrinterChoice() = PrinterChoice{};
+  }
+
+  template <typename T>
+  static T* Field(QWidget* dialog, const char* name) {
+    T* field = dialog->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(field, nullptr) << name;
+    return field;
+  }
+  // Clicks near the left end: a check box or choice takes clicks on its box and text only.
+  static void Click(QWidget* dialog, const char* name) {
+    QAbstractButton* button = Field<QAbstractButton>(dialog, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+  }
+  static void ChoosePdf(QWidget* dialog) {
+    auto* printer = Field<QComboBox>(dialog, "printer");
+    printer->setCurrentIndex(printer->findText("PDF file"));
+    ASSERT_EQ(printer->currentText(), "PDF file");
+  }
+  // Runs the real dialog through the dialog interface; `act` works on it once it is shown.
+  // Answers the result text and whether a dialog was shown at all.
+  static QString Run(const QString& openingText, std::function<void(QWidget*)> act, bool* shown = nullptr) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      seen = true;
+      act(dialog);
+      if (dialog->isVisible()) dialog->close();  // never leave a test blocked
+    });
+    WidgetDialogs real;
+    const QString result = real.ExportChoice(openingText);
+    QApplication::processEvents();
+    if (shown) *shown = seen;
+    return result;
+  }
+  static void Snapshot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the dialog by eye
+    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+  }
+
+  ScriptedDialogs dialogs;
+  QTemporaryDir dir;
+};
+
+TEST_F(ExportDialogTest, PrintingConfirmsItselfWhenNotToBeAsked) {
+  SetKey("prt_state", "1");
+  // The PDF file is asked for every time, or a second print would overwrite the first unasked.
+  CurrentPrinterChoice() = PrinterChoice{true, {}, dir.filePath("old.pdf"), true};
+  dialogs.FileNext(dir.filePath("new.pdf"));
+  bool shown = true;
+  EXPECT_EQ(Run("prt", [](QWidget*) {}, &shown), "ok;prt");
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(CurrentPrinterChoice().pdfFile, dir.filePath("new.pdf"));
+  EXPECT_TRUE(CurrentPrinterChoice().landscape);
+  EXPECT_EQ(Run("prt", [](QWidget*) {}, &shown), "prt");  // no file name: back
+
+  // A mailing shows its labels instead, and always asks.
+  ExportDialog mail("prt_mail");
+  EXPECT_FALSE(mail.ConfirmsItself());
+  EXPECT_EQ(mail.findChild<QCheckBox*>("prt_state"), nullptr);
+}
+
+TEST_F(ExportDialogTest, ListExportStoresItsChoiceOnly) {
+  SetKey("file", dir.filePath("last.csv"));
+  {
+    ExportDialog export_("");
+    export_.show();
+    EXPECT_EQ(export_.windowTitle(), "Export of list");
+    EXPECT_TRUE(Field<QRadioButton>(&export_, "opt_csv")->isChecked());
+    EXPECT_EQ(Field<QLineEdit>(&export_, "file")->text(), dir.filePath("last.csv"));
+    EXPECT_EQ(Field<QRadioButton>(&export_, "opt_xls")->text(), "To a &spreadsheet (.xlsx)");
+    Snapshot(&export_, "export_csv");
+
+    // The spreadsheet takes no file name, even when one was typed.
+    Click(&export_, "opt_xls");
+    EXPECT_FALSE(Field<QLineEdit>(&export_, "file")->isEnabled());
+    EXPECT_FALSE(Field<QToolButton>(&export_, "browse")->isEnabled());
+    Click(&export_, "next");
+    EXPECT_EQ(export_.Result(), "ok;xls;");
+    EXPECT_FALSE(export_.isVisible());
+  }
+  EXPECT_EQ(Key("exp_state"), "1");
+  EXPECT_EQ(Key("file"), dir.filePath("last.csv"));
+  EXPECT_EQ(Key("prt_state"), "");
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+
+  // Next time the spreadsheet is chosen and the file field stays empty.
+  ExportDialog again("");
+  EXPECT_TRUE(Field<QRadioButton>(&again, "opt_xls")->isChecked());
+  EXPECT_TRUE(Field<QLineEdit>(&again, "file")->text().isEmpty());
+}
+
+TEST_F(ExportDialogTest, CsvNeedsAFileName) {
+  SetKey("exp_state", "0");
+  ExportDialog export_("");
+  export_.show();
+  auto* file = Field<QLineEdit>(&export_, "file");
+  file->setText("   ");
+  Click(&export_, "next");
+  EXPECT_EQ(dialogs.LastTitle(), "Note");
+  EXPECT_EQ(dialogs.LastText(), "For a CSV file you need to specify a file name.");
+  EXPECT_TRUE(export_.isVisible());
+  EXPECT_EQ(export_.Result(), "");
+  EXPECT_EQ(Key("file"), "");
+
+  // The browse button fills the field through the save dialog.
+  dialogs.FileNext(dir.filePath("actions.csv"));
+  Click(&export_, "browse");
+  EXPECT_EQ(file->text(), dir.filePath("actions.csv"));
+  Click(&export_, "next");
+  EXPECT_EQ(export_.Result(), "ok;csv;" + dir.filePath("actions.csv"));
+  EXPECT_EQ(Key("exp_state"), "0");
+  EXPECT_EQ(Key("file"), dir.filePath("actions.csv"));
+  EXPECT_EQ(Key("prt_state"), "");
+}
+
+TEST_F(ExportDialogTest, PrintingStoresOnlyItsOwnKey) {
+  ExportDialog print("prt");
+  print.show();
+  EXPECT_EQ(print.windowTitle(), "Print");
+  EXPECT_TRUE(Field<QRadioButton>(&print, "opt_portrait")->isChecked());
+  EXPECT_EQ(Field<QCheckBox>(&print, "prt_state")->toolTip(),
+            "You can always change this again via Menu - File - Printer setup.");
+  Snapshot(&print, "export_print");
+
+  ChoosePdf(&print);
+  Click(&print, "opt_landscape");
+  Click(&print, "prt_state");
+  Click(&print, "next");  // the file dialog is given up: nothing chosen, the dialog stays
+  EXPECT_TRUE(print.isVisible());
+  EXPECT_EQ(print.Result(), "prt");
+  EXPECT_FALSE(CurrentPrinterChoice().toPdf);
+  EXPECT_EQ(Key("prt_state"), "");
+
+  dialogs.FileNext(dir.filePath("list.pdf"));
+  Click(&print, "next");
+  EXPECT_EQ(print.Result(), "ok;prt");
+  EXPECT_FALSE(print.isVisible());
+  EXPECT_TRUE(CurrentPrinterChoice().toPdf);
+  EXPECT_EQ(CurrentPrinterChoice().pdfFile, dir.filePath("list.pdf"));
+  EXPECT_TRUE(CurrentPrinterChoice().landscape);
+  EXPECT_EQ(Key("prt_state"), "1");
+  EXPECT_EQ(Key("exp_state"), "");
+  EXPECT_EQ(Key("file"), "");
+
+  // The next print dialog starts from this choice.
+  ExportDialog next("prt_mail");
+  EXPECT_EQ(Field<QComboBox>(&next, "printer")->currentText(), "PDF file");
+  EXPECT_TRUE(Field<QRadioButton>(&next, "opt_landscape")->isChecked());
+}
+
+TEST_F(ExportDialogTest, MailingAsksForLabels) {
+  const struct {
+    bool labels;
+    int across, down, first;
+    QString result;
+  } cases[] = {
+      {false, 3, 7, 5, "ok;prt"},
+      {true, 2, 8, 1, "ok;prt;2;8;1"},  // the defaults
+      {true, 3, 7, 5, "ok;prt;3;7;5"},
+      {true, 2, 2, 9, "ok;prt;2;2;4"},  // the first label lies on the sheet
+  };
+  for (const auto& c : cases) {
+    ExportDialog mail("prt_mail");
+    mail.show();
+    auto* labels = Field<QCheckBox>(&mail, "labels");
+    auto* across = Field<QSpinBox>(&mail, "labels_across");
+    EXPECT_FALSE(across->isVisible());
+    if (c.labels) {
+      Click(&mail, "labels");
+      EXPECT_TRUE(across->isVisible());
+      if (c.result != "ok;prt;2;8;1") {
+        across->setValue(c.across);
+        Field<QSpinBox>(&mail, "labels_down")->setValue(c.down);
+        Field<QSpinBox>(&mail, "labels_first")->setValue(c.first);
+      }
+      if (c.first == 5) Snapshot(&mail, "export_labels");
+    }
+    EXPECT_EQ(labels->isChecked(), c.labels);
+    ChoosePdf(&mail);
+    dialogs.FileNext(dir.filePath("letters.pdf"));
+    Click(&mail, "next");
+    EXPECT_EQ(mail.Result(), c.result);
+  }
+  EXPECT_EQ(Key("prt_state"), "");
+}
+
+TEST_F(ExportDialogTest, BackAnswersTheOpeningText) {
+  bool shown = false;
+  EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "back"); }, &shown), "");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Run("prt", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &shown), "prt");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Run("prt_mail", [](QWidget* d) { Click(d, "back"); }), "prt_mail");
+  for (const char* key : {"exp_state", "file", "prt_state"}) EXPECT_EQ(Key(key), "") << key;
+
+  // Confirmed through the same interface.
+  EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "opt_xls"); Click(d, "next"); }), "ok;xls;");
+}
+
+}  // namespace

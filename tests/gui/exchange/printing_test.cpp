@@ -1,0 +1,89 @@
+#include "gui/exchange/printing.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "core/exchange/printer_choice.h"
+#include "scripted_dialogs.h"
+
+using namespace vilmara;
+using vilmara::testing::ScriptedDialogs;
+
+namespace {
+
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray pdf = file.readAll();
+  int pages = 0;
+  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+    if (pdf.mid(at + 11, 1) != "s") ++pages;
+  return pages;
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override { CurrentPrinterChoice() = PrinterChoice{true, {}, dir.filePath("out.pdf"), false}; }
+  QString Pdf() const { return CurrentPrinterChoice().pdfFile; }
+
+  ScriptedDialogs dialogs;
+  QTemporaryDir dir;
+};
+
+TEST_F(Printing, ChosenPrinterFollowsTheDialog) {
+  CurrentPrinterChoice().landscape = true;
+  std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+  EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer->outputFileName(), Pdf());
+  EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(Printing, ScreenPrintsOnOnePage) {
+  QLabel screen(QString(2000, QLatin1Char('x')));  // wider than any page: scaled down
+  screen.resize(2400, 300);
+  EXPECT_FALSE(PrintScreen(&screen));  // the dialog went back: nothing printed
+  EXPECT_FALSE(QFile::exists(Pdf()));
+  EXPECT_EQ(dialogs.LastText(), "prt");
+
+  dialogs.ExportNext("ok;prt");
+  EXPECT_TRUE(PrintScreen(&screen));
+  EXPECT_EQ(PdfPages(Pdf()), 1);
+}
+
+TEST_F(Printing, RichTextPrintsTheSelectionOrAll) {
+  QTextEdit field;
+  for (int i = 1; i <= 200; ++i) field.append(QStringLiteral("Paragraph %1 of the sermon.").arg(i));
+
+  dialogs.ExportNext("ok;prt");
+  EXPECT_TRUE(PrintRichText(&field));
+  const int all = PdfPages(Pdf());
+  EXPECT_GT(all, 1);
+
+  QTextCursor cursor(field.document());
+  cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
+  field.setTextCursor(cursor);
+  CurrentPrinterChoice().pdfFile = dir.filePath("selection.pdf");
+  dialogs.ExportNext("ok;prt");
+  EXPECT_TRUE(PrintRichText(&field));
+  EXPECT_EQ(PdfPages(Pdf()), 1);
+  EXPECT_TRUE(dialogs.Messages().size() == 2) << dialogs.LastText().toStdString();  // the two dialogs only
+}
+
+TEST_F(Printing, AFileThatCannotBeWrittenIsReported) {
+  CurrentPrinterChoice().pdfFile = dir.filePath("no such folder/out.pdf");
+  QTextEdit field(QStringLiteral("Text"));
+  QLabel screen(QStringLiteral("Screen"));
+  for (bool richText : {true, false}) {
+    dialogs.ExportNext("ok;prt");
+    EXPECT_FALSE(richText ? PrintRichText(&field) : PrintScreen(&screen));
+    EXPECT_EQ(dialogs.LastTitle(), "Problem");
+    EXPECT_TRUE(dialogs.LastText().contains(Pdf())) << dialogs.LastText().toStdString();
+  }
+}
+
+}  // namespace

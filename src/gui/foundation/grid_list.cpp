@@ -13,6 +13,7 @@
 #include "core/exchange/list_export.h"
 #include "core/foundation/dialogs.h"
 #include "core/foundation/settings.h"
+#include "gui/exchange/printing.h"
 #include "gui/foundation/framework.h"
 #include "gui/foundation/progress.h"
 #include "gui/foundation/screen_registry.h"
@@ -313,10 +314,11 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
   QString path = pathIn.trimmed();
   QString kind = kindIn;
   if (path.isEmpty()) {
-    const QStringList result = (CurrentDialogs().ExportChoice(kindIn) + QStringLiteral(";;")).split(QLatin1Char(';'));
-    if (result.value(0) != QLatin1String("ok")) return std::nullopt;
-    kind = result.value(1);
-    path = result.value(2);
+    // "ok;kind;path": the path is everything after the second ";", since a file name may hold one.
+    const QString result = CurrentDialogs().ExportChoice(kindIn);
+    if (result.section(QLatin1Char(';'), 0, 0) != QLatin1String("ok")) return std::nullopt;
+    kind = result.section(QLatin1Char(';'), 1, 1);
+    path = result.section(QLatin1Char(';'), 2);
   }
   // The visible columns, in the order the user sees them.
   ListExportData data;
@@ -350,8 +352,8 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
         return true;
       }
     } else {
-      QPrinter printer(QPrinter::HighResolution);
-      PrintList(data, &printer, progress);
+      const std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+      PrintList(data, printer.get(), progress);
     }
   } catch (const std::exception& e) {
     ShowProgress(QString(), 100);

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QHeaderView>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,4 +115,24 @@ TEST_F(Grid, OpenFromListModesAndCancelledExport) {
   dialogs.Clear();
   EXPECT_FALSE(grid->ExportList().has_value());  // the user went back: nothing happens
   EXPECT_EQ(dialogs.Messages().size(), 1);
+}
+
+TEST_F(Grid, ExportsWhatTheUserSeesInTheShownOrder) {
+  RunSql("update Notes set note_subject = ? where note_id = 1", {QString("Say \"amen\";\r\nthen sing")});
+  grid->FillList(sql, ";Subject;Date");
+  grid->horizontalHeader()->moveSection(2, 1);  // Date before Subject
+  grid->sortByColumn(1, Qt::AscendingOrder);
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/notes;list.csv";  // a ";" in the name stays part of it
+  dialogs.ExportNext("ok;csv;" + file);
+  const auto ok = grid->ExportList();
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_TRUE(*ok);
+  EXPECT_EQ(dialogs.LastText(), "The export file has been created.");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  EXPECT_EQ(lines.value(0), "\"Date\",\"Subject\"\r");
+  EXPECT_EQ(lines.value(1), "\"10-Jan-2026\",\"Note 10\"\r");
+  EXPECT_TRUE(lines.join('\n').contains("\"01-Jan-2026\",\"Say \"\"amen\"\";then sing\""));
 }

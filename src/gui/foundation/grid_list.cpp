@@ -74,7 +74,35 @@ bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
   return true;
 }
 
+void GridProxy::sort(int column, Qt::SortOrder order) {
+  const auto* model = static_cast<const RowSetModel*>(sourceModel());
+  keys_.clear();
+  if (column >= 0 && column < model->columnCount()) {
+    keys_.resize(static_cast<size_t>(model->rowCount()));
+    for (int r = 0; r < model->rowCount(); ++r) {
+      const QVariant& v = model->Rows().At(r, column);
+      SortKey& key = keys_[static_cast<size_t>(r)];
+      if (v.isNull()) continue;
+      if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double) {
+        key.kind = 1;
+        key.number = v.toDouble();
+      } else {
+        key.kind = 2;
+        key.text = v.toString().toCaseFolded();
+      }
+    }
+  }
+  QSortFilterProxyModel::sort(column, order);
+}
+
 bool GridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  if (keys_.size() == static_cast<size_t>(sourceModel()->rowCount())) {
+    const SortKey& a = keys_[static_cast<size_t>(left.row())];
+    const SortKey& b = keys_[static_cast<size_t>(right.row())];
+    if (a.kind != b.kind) return a.kind < b.kind;  // empty first, then numbers, then texts
+    if (a.kind == 1) return a.number < b.number;
+    return a.kind == 2 && a.text < b.text;
+  }
   const auto* model = static_cast<const RowSetModel*>(sourceModel());
   return CompareCells(model->Rows().At(left.row(), left.column()), model->Rows().At(right.row(), right.column())) < 0;
 }
@@ -86,6 +114,7 @@ GridList::GridList(QWidget* parent, const QString& name) : QTableView(parent) {
   model_ = new RowSetModel(this);
   proxy_ = new GridProxy(this);
   proxy_->setSourceModel(model_);
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, proxy_, &GridProxy::ForgetSortKeys);
   proxy_->setDynamicSortFilter(false);
   setModel(proxy_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

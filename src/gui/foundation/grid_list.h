@@ -37,13 +37,22 @@ class GridProxy : public QSortFilterProxyModel {
   using QSortFilterProxyModel::QSortFilterProxyModel;
   void SetConditions(const QList<FilterCondition>& conditions);
   const QList<FilterCondition>& Conditions() const { return conditions_; }
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  void ForgetSortKeys() { keys_.clear(); }  // the rows changed
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
  private:
+  // The sort column's values made comparable once per sort, not once per comparison.
+  struct SortKey {
+    int kind = 0;  // 0 null, 1 number, 2 text
+    double number = 0;
+    QString text;
+  };
   QList<FilterCondition> conditions_;
+  std::vector<SortKey> keys_;
 };
 
 // A grid list: a read-only list filled from one query, with the user's column layout and sort

@@ -65,3 +65,25 @@ TEST(ActionList, NewEditFilterAndOrder) {
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(LoadedScreen("action_list"), list);  // stays loaded
 }
+
+TEST(ActionList, AFewHundredActionsLookLikeANativeList) {
+  TestDatabase t;
+  ScriptedDialogs dialogs;
+  RegisterAllScreens();
+  const char* tasks[] = {"Visit Mrs O'Neill after her operation", "Prepare the Advent service",
+                         "Call the Bäckers about the baptism", "Write to the Van der Bergs",
+                         "Order candles for Christmas Eve", "Elders' meeting: agenda"};
+  for (int i = 0; i < 300; ++i)
+    RunSql("insert into Actions (act_ranking, act_notes, act_status_id, act_start, act_date) values (?, ?, ?, ?, ?)",
+           {i % 10, QString("%1 (%2)").arg(tasks[i % 6]).arg(i), 2 + i % 5,
+            i % 3 ? QVariant() : QVariant(QDate(2026, 12, 1).addDays(i % 40)), QDate(2026, 12, 10).addDays(i % 60)});
+  auto* list = qobject_cast<ListScreen*>(OpenScreen("action_list", ""));
+  ASSERT_TRUE(list);
+  list->resize(820, 560);
+  list->findChild<QCheckBox*>("outstanding")->setChecked(true);  // the list stays loaded between uses
+  list->Refresh();
+  EXPECT_EQ(list->windowTitle(), "My actions (180)");  // statuses 5 and 6 are not outstanding
+  const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");
+  if (!dir.isEmpty()) list->grab().save(QString::fromUtf8(dir) + "/action_list.png");
+  list->Back();
+}

@@ -194,20 +194,7 @@ void FillSampleParish(Database& db, const SampleOptions& options) {
 }
 
 void CreateSampleDatabase(const QString& path, const SampleOptions& options) {
-  auto db = Database::Open(path, Database::Mode::Create);
-  try {
-    Transaction transaction(*db);
-    CreateSchema(*db);
-    FillSampleParish(*db, options);
-    transaction.Commit();
-    db->Close();
-  } catch (...) {
-    db->Close();
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
-    throw;
-  }
+  CreateNewDatabase(path, [&options](Database& db) { FillSampleParish(db, options); });
 }
 
 }  // namespace vilmara

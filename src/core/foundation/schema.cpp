@@ -352,10 +352,14 @@ void CreateSchema(Database& db) {
   transaction.Commit();
 }
 
-void CreateNewDatabase(const QString& path) {
+void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill) {
   auto db = Database::Open(path, Database::Mode::Create);
   try {
+    Transaction transaction(*db);
     CreateSchema(*db);
+    if (fill) fill(*db);
+    transaction.Commit();
+    db->Close();
   } catch (...) {
     db->Close();
     QFile::remove(path);

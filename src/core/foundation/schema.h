@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace vilmara {
@@ -32,8 +33,9 @@ int ColumnLimit(const QString& table, const QString& column);
 // in an empty database, in one transaction.
 void CreateSchema(Database& db);
 
-// Creates a new database file at `path` with the whole schema. Throws DbError when the file
-// exists or cannot be written; a half-made file is removed.
-void CreateNewDatabase(const QString& path);
+// Creates a new database file at `path` with the whole schema, and whatever `fill` writes, in
+// one transaction. Throws DbError when the file exists or cannot be written; a half-made file
+// is removed.
+void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill = {});
 
 }  // namespace vilmara

@@ -55,6 +55,8 @@ QString UsageText() {
       "                           vilmara --check --database backup/vilmara.dat\n"
       "  --database FILE        the database --query and --check read (default: the one\n"
       "                         the program would open)\n"
+      "  --password-stdin       read the password of a protected database from the first\n"
+      "                         line of standard input instead of asking at the terminal\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }

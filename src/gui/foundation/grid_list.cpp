@@ -310,14 +310,6 @@ void GridList::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& kindIn) {
-  QString path = pathIn.trimmed();
-  QString kind = kindIn;
-  if (path.isEmpty()) {
-    const QStringList result = (CurrentDialogs().ExportChoice(kindIn) + QStringLiteral(";;")).split(QLatin1Char(';'));
-    if (result.value(0) != QLatin1String("ok")) return std::nullopt;
-    kind = result.value(1);
-    path = result.value(2);
-  }
   // The visible columns, in the order the user sees them.
   ListExportData data;
   QList<int> columns;
@@ -333,6 +325,19 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
   data.cell = [this, columns](int row, int column) {
     return proxy_->index(row, columns.value(column)).data().toString();
   };
+  return ExportRows(this, data, pathIn, kindIn);
+}
+
+std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const QString& pathIn,
+                               const QString& kindIn) {
+  QString path = pathIn.trimmed();
+  QString kind = kindIn;
+  if (path.isEmpty()) {
+    const QStringList result = (CurrentDialogs().ExportChoice(kindIn) + QStringLiteral(";;")).split(QLatin1Char(';'));
+    if (result.value(0) != QLatin1String("ok")) return std::nullopt;
+    kind = result.value(1);
+    path = result.value(2);
+  }
   auto progress = [](const QString& text, int percent) { ShowProgress(text, percent); };
   ShowProgress(QStringLiteral("Export of list"), 0);
   try {
@@ -346,7 +351,7 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
       WriteListXlsx(data, path, progress);
       if (open) {
         ShowProgress(QString(), 100);
-        OpenDocument(this, path);
+        OpenDocument(owner, path);
         return true;
       }
     } else {

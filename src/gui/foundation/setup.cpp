@@ -49,6 +49,11 @@ class ListGridDelegate : public QStyledItemDelegate {
     return editor;
   }
 
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (editor_ == editor) editor_ = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+
   // Takes over what is typed in an open editor and closes it.
   void EndEdit() {
     if (!editor_) return;
@@ -95,6 +100,13 @@ QLineEdit* NumberField(QWidget* parent, const QString& name) {
   field->setObjectName(name);
   field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
   return field;
+}
+
+// A grid cell; the numbers stand to the right.
+QTableWidgetItem* Cell(int column, const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
 }
 
 QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -165,12 +177,13 @@ QWidget* Setup::BuildSettingsTab() {
 
   auto* myData = new QGroupBox(QStringLiteral("My Data"), page);
   auto* dataGrid = new QGridLayout(myData);
+  dataGrid->setHorizontalSpacing(10);
   name_ = new QLineEdit(myData);
   name_->setObjectName(QStringLiteral("name"));
   address_ = new QPlainTextEdit(myData);
   address_->setObjectName(QStringLiteral("address"));
   address_->setTabChangesFocus(true);
-  address_->setMinimumHeight(address_->fontMetrics().lineSpacing() * 4 + 12);
+  address_->setFixedHeight(address_->fontMetrics().lineSpacing() * 4 + 12);
   auto* password = new QPushButton(QStringLiteral("&Password"), myData);
   password->setObjectName(QStringLiteral("password"));
   password->setToolTip(QStringLiteral("Protect access to Vilmara with a password."));
@@ -183,54 +196,6 @@ QWidget* Setup::BuildSettingsTab() {
   dataGrid->addWidget(password, 2, 1, Qt::AlignLeft);
   dataGrid->setColumnStretch(1, 1);
 
-  auto* days = new QGroupBox(QStringLiteral("Special days"), page);
-  auto* daysGrid = new QGridLayout(days);
-  birthdays_ = NumberField(days, QStringLiteral("birthdays"));
-  deceased_ = NumberField(days, QStringLiteral("deceased"));
-  anniversaries_ = new QLineEdit(days);
-  anniversaries_->setObjectName(QStringLiteral("anniversaries"));
-  daysAhead_ = NumberField(days, QStringLiteral("days_ahead"));
-  daysGrid->addWidget(Label(QStringLiteral("Remind me of &birthdays as of"), birthdays_, days), 0, 0);
-  daysGrid->addWidget(birthdays_, 0, 1);
-  daysGrid->addWidget(new QLabel(QStringLiteral("year (age)"), days), 0, 2);
-  daysGrid->addWidget(Label(QStringLiteral("Remind me of &deceased until"), deceased_, days), 1, 0);
-  daysGrid->addWidget(deceased_, 1, 1);
-  daysGrid->addWidget(new QLabel(QStringLiteral("year after death"), days), 1, 2);
-  daysGrid->addWidget(Label(QStringLiteral("Remind me of these a&nniversaries"), anniversaries_, days), 2, 0);
-  daysGrid->addWidget(anniversaries_, 2, 1, 1, 2);
-  auto* hint = new QLabel(QStringLiteral("(enter: year, year, etc)"), days);
-  hint->setEnabled(false);
-  daysGrid->addWidget(hint, 3, 1, 1, 2);
-  daysGrid->addWidget(Label(QStringLiteral("Remind me of &special days"), daysAhead_, days), 4, 0);
-  daysGrid->addWidget(daysAhead_, 4, 1);
-  daysGrid->addWidget(new QLabel(QStringLiteral("days ahead"), days), 4, 2);
-  daysGrid->setColumnStretch(2, 1);
-
-  auto* agenda = new QGroupBox(QStringLiteral("Agenda and schedules"), page);
-  auto* agendaGrid = new QGridLayout(agenda);
-  dayFrom_ = NumberField(agenda, QStringLiteral("day_from"));
-  dayTo_ = NumberField(agenda, QStringLiteral("day_to"));
-  interval_ = NumberField(agenda, QStringLiteral("interval"));
-  monthsAhead_ = NumberField(agenda, QStringLiteral("months_ahead"));
-  auto* hours = new QHBoxLayout();
-  hours->addWidget(dayFrom_);
-  hours->addSpacing(8);
-  hours->addWidget(Label(QStringLiteral("&to"), dayTo_, agenda));
-  hours->addWidget(dayTo_);
-  hours->addSpacing(8);
-  hours->addWidget(Label(QStringLiteral("&interval (min)"), interval_, agenda));
-  hours->addWidget(interval_);
-  hours->addStretch(1);
-  agendaGrid->addWidget(Label(QStringLiteral("My &working day is from"), dayFrom_, agenda), 0, 0);
-  agendaGrid->addLayout(hours, 0, 1);
-  auto* months = new QHBoxLayout();
-  months->addWidget(monthsAhead_);
-  months->addWidget(new QLabel(QStringLiteral("months ahead"), agenda));
-  months->addStretch(1);
-  agendaGrid->addWidget(Label(QStringLiteral("I &plan my schedule"), monthsAhead_, agenda), 1, 0);
-  agendaGrid->addLayout(months, 1, 1);
-  agendaGrid->setColumnStretch(1, 1);
-
   auto* other = new QGroupBox(QStringLiteral("Settings"), page);
   auto* otherBox = new QVBoxLayout(other);
   showTips_ = new QCheckBox(QStringLiteral("Show tips at startup"), other);
@@ -241,13 +206,65 @@ QWidget* Setup::BuildSettingsTab() {
   otherBox->addWidget(showToolbar_);
   otherBox->addStretch(1);
 
+  auto* days = new QGroupBox(QStringLiteral("Special days"), page);
+  auto* daysGrid = new QGridLayout(days);
+  daysGrid->setHorizontalSpacing(10);
+  birthdays_ = NumberField(days, QStringLiteral("birthdays"));
+  deceased_ = NumberField(days, QStringLiteral("deceased"));
+  anniversaries_ = new QLineEdit(days);
+  anniversaries_->setObjectName(QStringLiteral("anniversaries"));
+  anniversaries_->setMinimumWidth(anniversaries_->fontMetrics().horizontalAdvance(QStringLiteral("12.5, 25, 40, 50, 60")));
+  daysAhead_ = NumberField(days, QStringLiteral("days_ahead"));
+  auto* hint = new QLabel(QStringLiteral("(enter: year, year, etc)"), days);
+  hint->setEnabled(false);
+  const struct {
+    const char* label;
+    QLineEdit* field;
+    QWidget* after;
+  } dayRows[] = {
+      {"Remind me of &birthdays as of", birthdays_, new QLabel(QStringLiteral("year (age)"), days)},
+      {"Remind me of &deceased until", deceased_, new QLabel(QStringLiteral("year after death"), days)},
+      {"Remind me of these a&nniversaries", anniversaries_, hint},
+      {"Remind me of &special days", daysAhead_, new QLabel(QStringLiteral("days ahead"), days)},
+  };
+  int row = 0;
+  for (const auto& r : dayRows) {
+    daysGrid->addWidget(Label(QString::fromLatin1(r.label), r.field, days), row, 0);
+    auto* line = new QHBoxLayout();
+    line->setSpacing(8);
+    line->addWidget(r.field);
+    line->addWidget(r.after);
+    line->addStretch(1);
+    daysGrid->addLayout(line, row, 1);
+    ++row;
+  }
+  daysGrid->setColumnStretch(1, 1);
+
+  auto* agenda = new QGroupBox(QStringLiteral("Agenda and schedules"), page);
+  auto* agendaGrid = new QGridLayout(agenda);
+  agendaGrid->setHorizontalSpacing(10);
+  dayFrom_ = NumberField(agenda, QStringLiteral("day_from"));
+  dayTo_ = NumberField(agenda, QStringLiteral("day_to"));
+  interval_ = NumberField(agenda, QStringLiteral("interval"));
+  monthsAhead_ = NumberField(agenda, QStringLiteral("months_ahead"));
+  agendaGrid->addWidget(Label(QStringLiteral("My &working day is from"), dayFrom_, agenda), 0, 0);
+  agendaGrid->addWidget(dayFrom_, 0, 1);
+  agendaGrid->addWidget(Label(QStringLiteral("&to"), dayTo_, agenda), 0, 2);
+  agendaGrid->addWidget(dayTo_, 0, 3);
+  agendaGrid->addWidget(Label(QStringLiteral("&interval (min)"), interval_, agenda), 0, 4);
+  agendaGrid->addWidget(interval_, 0, 5);
+  agendaGrid->addWidget(Label(QStringLiteral("I &plan my schedule"), monthsAhead_, agenda), 1, 0);
+  agendaGrid->addWidget(monthsAhead_, 1, 1);
+  agendaGrid->addWidget(new QLabel(QStringLiteral("months ahead"), agenda), 1, 2, 1, 3);
+  agendaGrid->setColumnStretch(6, 1);
+
   grid->addWidget(myData, 0, 0);
-  grid->addWidget(days, 0, 1);
-  grid->addWidget(other, 1, 0);
-  grid->addWidget(agenda, 1, 1);
-  grid->setColumnStretch(0, 1);
+  grid->addWidget(other, 0, 1);
+  grid->addWidget(days, 1, 0, 1, 2);
+  grid->addWidget(agenda, 2, 0, 1, 2);
+  grid->setColumnStretch(0, 3);
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(2, 1);
+  grid->setRowStretch(3, 1);
   return page;
 }
 
@@ -416,7 +433,7 @@ void Setup::FillGrid() {
     if (tax)
       cells << rows.Text(QStringLiteral("type_group")) << rows.Text(QStringLiteral("type_tax"))
             << RateText(Money::FromDouble(rows.Value(QStringLiteral("type_rate")).toDouble()).Units());
-    for (int c = 0; c < cells.size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < cells.size(); ++c) grid_->setItem(r, c, Cell(c, cells[c]));
   }
   QHeaderView* header = grid_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Interactive);
@@ -514,7 +531,7 @@ void Setup::NewLine() {
   QStringList cells = {QStringLiteral("0"), QStringLiteral("<New ..>"), QStringLiteral("0")};
   // The income and expense rows show what the table gives a row that says nothing else.
   if (tax) cells << QString::number(NewRowGroup(table_)) << QStringLiteral("100") << RateText(0);
-  for (int c = 0; c < cells.size(); ++c) grid_->setItem(row, c, new QTableWidgetItem(cells[c]));
+  for (int c = 0; c < cells.size(); ++c) grid_->setItem(row, c, Cell(c, cells[c]));
   filling_ = false;
   SetCurrentLine(row);
   grid_->setFocus();

@@ -26,6 +26,10 @@ Password::Password(QWidget* parent) : Screen(QStringLiteral("password"), QString
   title_ = new QLabel(this);
   title_->setObjectName(QStringLiteral("title"));
   title_->setWordWrap(true);
+  title_->setMinimumWidth(380);
+  QFont strong = title_->font();
+  strong.setBold(true);
+  title_->setFont(strong);
   layout->addWidget(title_);
 
   auto* form = new QFormLayout();
@@ -46,7 +50,7 @@ Password::Password(QWidget* parent) : Screen(QStringLiteral("password"), QString
   form->addRow(QStringLiteral("&Enter the password"), entry_);
   form->addRow(againLabel_, again_);
   layout->addLayout(form);
-  layout->addStretch(1);
+  layout->addSpacing(6);
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
@@ -65,7 +69,8 @@ Password::Password(QWidget* parent) : Screen(QStringLiteral("password"), QString
   connect(continue_, &QPushButton::clicked, this, &Password::Continue);
   connect(entry_, &QLineEdit::returnPressed, this, &Password::Continue);
   connect(again_, &QLineEdit::returnPressed, this, &Password::Continue);
-  resize(440, 220);
+  // The window fits what it shows: the check has one field, setting the password two.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Password::Open() {

@@ -58,6 +58,7 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   form->addRow(QStringLiteral("Your &address:"), address_);
   layout->addSpacing(6);
   layout->addLayout(form);
+  layout->addSpacing(8);
   layout->addStretch(1);
 
   auto* bottom = new QHBoxLayout();
@@ -79,7 +80,8 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   connect(address_, &QPlainTextEdit::textChanged, this, &Welcome::UpdateContinue);
   connect(continue_, &QPushButton::clicked, this, &Welcome::Continue);
   UpdateContinue();
-  resize(520, 400);
+  setMinimumWidth(520);
+  adjustSize();
 }
 
 void Welcome::UpdateContinue() {

@@ -12,6 +12,7 @@
 
 #include "core/foundation/database.h"
 #include "core/foundation/settings.h"
+#include "gui/foundation/app_control.h"
 #include "gui/foundation/screen_registry.h"
 #include "gui/foundation/setup.h"
 #include "gui/mainwindow/password.h"
@@ -31,6 +32,7 @@ class SetupScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAllScreens();
+    SetClosingFlag(0);  // an earlier test's main window may have left it on
     ClearUserSettings();
     LoadSettings(t.db());
   }

@@ -17,6 +17,7 @@ bool RunStartupScreens() {
     if (welcome) {
       QEventLoop loop;
       QObject::connect(welcome, &Welcome::Closed, &loop, &QEventLoop::quit);
+      QObject::connect(welcome, &QObject::destroyed, &loop, &QEventLoop::quit);
       loop.exec();
     }
   }
@@ -29,6 +30,8 @@ bool RunStartupScreens() {
     passed = ok;
     loop.quit();
   });
+  // A window gone without its answer lets nobody in.
+  QObject::connect(check, &QObject::destroyed, &loop, &QEventLoop::quit);
   loop.exec();
   return passed;
 }

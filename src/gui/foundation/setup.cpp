@@ -402,19 +402,24 @@ void Setup::ChooseList(int index) {
     listChoice_->setCurrentIndex(chosen_);
     return;
   }
-  chosen_ = index;
-  table_ = list.table;
-  FillGrid();
-}
-
-void Setup::FillGrid() {
-  RowSet rows;
-  try {
-    rows = OpenRecords(EditableRowsSql(table_));
-  } catch (const DbError& e) {
-    ShowMessage(kProblem, QStringLiteral("The list cannot be shown.\r\n\r\nThe error is: ") + e.Message());
+  if (!FillGrid(list.table)) {
+    QSignalBlocker block(listChoice_);
+    listChoice_->setCurrentIndex(chosen_);
     return;
   }
+  chosen_ = index;
+}
+
+bool Setup::FillGrid(const QString& table) {
+  RowSet rows;
+  try {
+    rows = OpenRecords(EditableRowsSql(table));
+  } catch (const DbError& e) {
+    // The grid keeps the list it shows, and its lines keep going to their own table.
+    ShowMessage(kProblem, QStringLiteral("The list cannot be shown.\r\n\r\nThe error is: ") + e.Message());
+    return false;
+  }
+  table_ = table;
   const bool tax = IsTaxList(table_);
   filling_ = true;
   delegate_->DropEdit();
@@ -442,6 +447,7 @@ void Setup::FillGrid() {
   for (int c = kSort; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, narrow);
   if (rows.Count() > 0) grid_->setCurrentCell(0, kDescription);
   filling_ = false;
+  return true;
 }
 
 ListRow Setup::LineAt(int row) const {

@@ -51,7 +51,7 @@ class Setup : public Screen {
 
   void Load();
   void ChooseList(int index);
-  void FillGrid();
+  bool FillGrid(const QString& table);
   void TabChanged(int tab);
   void CurrentLineChanged(int row, int previousRow);
   void LineEdited(int row);

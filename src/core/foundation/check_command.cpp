@@ -5,6 +5,7 @@
 #include "core/foundation/database.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/tool_database.h"
+#include "core/foundation/tool_password.h"
 #include "core/foundation/version.h"
 
 namespace vilmara {
@@ -87,6 +88,7 @@ int RunCheckCommand(const QStringList& arguments, QTextStream& out, QTextStream&
   }
   const auto db = OpenToolDatabase(ToolDatabasePath(args), err);
   if (!db) return 1;
+  if (!ToolPasswordAccepted(*db, args.passwordStdin, err)) return 1;
   const HealthReport report = CheckDatabase(*db);
   if (!report.Healthy()) {
     for (const QString& problem : report.problems) err << "vilmara: " << problem << "\n";

@@ -58,6 +58,8 @@ QString UsageText() {
       "                         the program would open)\n"
       "  --legacy-info FILE     list the tables of an old .mdb file: rows and columns\n"
       "  --legacy-dump FILE TABLE  print the rows of a table of an old .mdb file as CSV\n"
+      "  --password-stdin       read the password of a protected database from the first\n"
+      "                         line of standard input instead of asking at the terminal\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }

@@ -8,6 +8,7 @@
 #include "core/foundation/read_only_query.h"
 #include "core/foundation/sql_rewriter.h"
 #include "core/foundation/tool_database.h"
+#include "core/foundation/tool_password.h"
 
 namespace vilmara {
 namespace {
@@ -80,6 +81,7 @@ int RunQueryCommand(const QStringList& arguments, QTextStream& out, QTextStream&
   }
   const auto db = OpenToolDatabase(ToolDatabasePath(args), err);
   if (!db) return 1;
+  if (!ToolPasswordAccepted(*db, args.passwordStdin, err)) return 1;
   return WriteQueryCsv(*db, args.value, out, err);
 }
 

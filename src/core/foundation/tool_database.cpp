@@ -50,6 +50,10 @@ ToolArguments ParseToolArguments(const QStringList& arguments, const QString& op
     if (takesValue && TakeOption(arguments, &i, option, true, QStringLiteral("needs a value."), &result.value,
                                  &seenOwn, &result.error))
       continue;
+    if (a == QLatin1String("--password-stdin")) {
+      result.passwordStdin = true;
+      continue;
+    }
     if (TakeOption(arguments, &i, QStringLiteral("--database"), false,
                    QStringLiteral("needs the name of a database file."), &result.database, &seenDatabase,
                    &result.error)) {

@@ -14,6 +14,7 @@ struct ToolArguments {
   QString value;          // the value of the tool's own option (the statement of --query)
   QString database;       // --database, or ""
   QString appFolder;      // --app-folder, or ""
+  bool passwordStdin = false;  // --password-stdin: the password is the first line of standard input
   QString error;          // a mistake in the arguments, or ""
 };
 

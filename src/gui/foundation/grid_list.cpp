@@ -340,15 +340,6 @@ void GridList::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& kindIn) {
-  QString path = pathIn.trimmed();
-  QString kind = kindIn;
-  if (path.isEmpty()) {
-    // "ok;kind;path": the path is everything after the second ";", since a file name may hold one.
-    const QString result = CurrentDialogs().ExportChoice(kindIn);
-    if (result.section(QLatin1Char(';'), 0, 0) != QLatin1String("ok")) return std::nullopt;
-    kind = result.section(QLatin1Char(';'), 1, 1);
-    path = result.section(QLatin1Char(';'), 2);
-  }
   // The visible columns, in the order the user sees them.
   ListExportData data;
   QList<int> columns;
@@ -364,6 +355,20 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
   data.cell = [this, columns](int row, int column) {
     return proxy_->index(row, columns.value(column)).data().toString();
   };
+  return ExportRows(this, data, pathIn, kindIn);
+}
+
+std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const QString& pathIn,
+                               const QString& kindIn) {
+  QString path = pathIn.trimmed();
+  QString kind = kindIn;
+  if (path.isEmpty()) {
+    // "ok;kind;path": the path is everything after the second ";", since a file name may hold one.
+    const QString result = CurrentDialogs().ExportChoice(kindIn);
+    if (result.section(QLatin1Char(';'), 0, 0) != QLatin1String("ok")) return std::nullopt;
+    kind = result.section(QLatin1Char(';'), 1, 1);
+    path = result.section(QLatin1Char(';'), 2);
+  }
   auto progress = [](const QString& text, int percent) { ShowProgress(text, percent); };
   ShowProgress(QStringLiteral("Export of list"), 0);
   try {
@@ -377,7 +382,7 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
       WriteListXlsx(data, path, progress);
       if (open) {
         ShowProgress(QString(), 100);
-        OpenDocument(this, path);
+        OpenDocument(owner, path);
         return true;
       }
     } else {

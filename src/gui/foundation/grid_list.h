@@ -4,6 +4,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
+#include "core/exchange/list_export.h"
 #include "core/foundation/database.h"
 #include "core/foundation/grid_logic.h"
 
@@ -117,5 +118,10 @@ class GridList : public QTableView {
   QStringList tags_;
   static QPointer<GridList> current_;
 };
+
+// Exports or prints rows as ExportList does, for an editable grid that is not a grid list:
+// an empty path asks the export dialog; kind "csv", "xls", "prt" or "".
+std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const QString& path = QString(),
+                               const QString& kind = QString());
 
 }  // namespace vilmara

@@ -15,6 +15,7 @@
 #include "gui/foundation/screen_registry.h"
 #include "gui/foundation/start_window.h"
 #include "gui/mainwindow/main_menu.h"
+#include "gui/mainwindow/startup_screens.h"
 
 namespace vilmara {
 
@@ -46,10 +47,17 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     RebuildSpecialDays(*db, Today(), daysOk ? days : 0);
 
     RegisterAllScreens();
+    // Welcome and password come before the main window: nothing of the data shows until the
+    // right password was typed.
+    if (!RunStartupScreens()) {
+      db->Close();
+      SetCurrentDatabase(nullptr);
+      return 1;
+    }
     mainMenu = std::make_unique<MainMenu>();
     mainMenu->show();
 
-    // Welcome, password, backup reminder, toolbar and tips follow here, in this order.
+    // The backup reminder, toolbar and tips follow here, in this order.
     const QString reminder = BackupReminderText(Settings().Slot(20), Today());
     if (!reminder.isEmpty()) ShowMessage(kNote, reminder);
   } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
 // The one list of the program's screens. A screen is wired by adding its line here; menus,
 // tiles and buttons only call OpenScreen with its name.
 #include "gui/foundation/screen_registry.h"
+#include "gui/foundation/setup.h"
+#include "gui/mainwindow/password.h"
+#include "gui/mainwindow/welcome.h"
 #include "gui/planning/action_edit.h"
 #include "gui/planning/action_list.h"
 #include "gui/planning/agenda_edit.h"
@@ -11,6 +14,9 @@ void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
   RegisterScreen(QStringLiteral("action_list"), [] { return new ActionList(); });
   RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
+  RegisterScreen(QStringLiteral("setup"), [] { return new Setup(); });
+  RegisterScreen(QStringLiteral("welcome"), [] { return new Welcome(); });
+  RegisterScreen(QStringLiteral("password"), [] { return new Password(); });
 }
 
 }  // namespace vilmara

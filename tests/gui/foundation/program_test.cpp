@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +15,7 @@
 #include "core/foundation/version.h"
 #include "gui/foundation/app_control.h"
 #include "gui/foundation/program.h"
+#include "gui/mainwindow/welcome.h"
 #include "scripted_dialogs.h"
 
 using namespace vilmara;
@@ -25,8 +29,14 @@ QWidget* FindWindow(const QString& name) {
 }
 
 // Calls `action` once the main window is up (start-up processes events before it exists).
+// A new database has no user's name yet: the welcome screen that asks for it is answered.
 void WhenMainWindowOpen(const std::function<void()>& action, int triesLeft = 500) {
   QTimer::singleShot(10, [action, triesLeft] {
+    if (auto* welcome = qobject_cast<Welcome*>(FindWindow("welcome"))) {
+      welcome->NameField()->setText("Ann Smith");
+      welcome->AddressField()->setPlainText("Church Lane 1");
+      welcome->ContinueButton()->click();
+    }
     if (FindWindow("mainmenu") || triesLeft == 0) action();
     else WhenMainWindowOpen(action, triesLeft - 1);
   });

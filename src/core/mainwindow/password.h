@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+namespace vilmara {
+
+class Database;
+class SettingsArray;
+
+// The access password lives in settings slot 25, never as text: the slot holds a marker and a
+// salted Argon2id hash of the password, trimmed and in lower case, so any mix of capitals is
+// accepted. An empty slot means no password. Versions before the hash wrote the text itself;
+// such a slot is still accepted, and replaced by its hash as soon as it was typed right.
+
+// The password as it is compared: trimmed and in lower case.
+QString NormalisedPassword(const QString& typed);
+
+// The stored form of a typed password: "" when it is blank (no password), else the marker
+// followed by a new salted hash.
+QString StoredPassword(const QString& typed);
+
+// True when the slot holds a hash (and not the text of an older version).
+bool IsPasswordHash(const QString& stored);
+
+// True when start-up and the command line must ask for the password.
+bool PasswordIsSet(const QString& stored);
+
+// True when the typed password is the stored one (hash or older plain slot). Compares only;
+// nothing is written.
+bool PasswordMatches(const QString& stored, const QString& typed);
+
+// The check at start-up: true when the typed password is right. An older plain slot that
+// matches is rewritten as its hash in the database at once.
+bool CheckPassword(Database& db, SettingsArray& settings, const QString& typed);
+
+// Sets the password (blank switches the protection off) and stores slot 25.
+void SetPassword(Database& db, SettingsArray& settings, const QString& typed);
+
+// Tests hash with the smallest work factors, so they stay quick; the program never does.
+void UseQuickPasswordHashForTesting(bool quick);
+
+}  // namespace vilmara

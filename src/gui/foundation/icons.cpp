@@ -1,0 +1,70 @@
+#include "gui/foundation/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+
+namespace vilmara {
+namespace {
+
+// Without a desktop (a bare X server, the offscreen platform) Qt knows no theme at all, and
+// on a desktop whose theme lacks a name the Breeze theme is asked next.
+void PrepareTheme() {
+  static const bool prepared = [] {
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("breeze"));
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+      QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+    return true;
+  }();
+  (void)prepared;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  InitIconResources();
+  QIcon icon;
+  // Pictures rather than the SVG, so that the icon shows also where Qt cannot draw SVG.
+  icon.addFile(QStringLiteral(":/icons/vilmara-48.png"), QSize(48, 48));
+  icon.addFile(QStringLiteral(":/icons/vilmara-256.png"), QSize(256, 256));
+  return icon;
+}
+
+QIcon ThemeIcon(const QString& names, const QString& caption, const QColor& color) {
+  PrepareTheme();
+  for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    if (QIcon::hasThemeIcon(name)) {
+      QIcon icon = QIcon::fromTheme(name);
+      // A theme can list a name whose picture cannot be drawn here (SVG support missing).
+      if (!icon.pixmap(QSize(32, 32)).isNull()) return icon;
+    }
+  }
+  return DrawnIcon(caption, color);
+}
+
+QIcon DrawnIcon(const QString& caption, const QColor& color) {
+  QIcon icon;
+  for (const int size : {32, 48, 64}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(size * 0.06, size * 0.06, size * 0.88, size * 0.88);
+    QPainterPath path;
+    path.addRoundedRect(box, size * 0.18, size * 0.18);
+    painter.fillPath(path, color);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(size / 2);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, caption.trimmed().left(1).toUpper());
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace vilmara

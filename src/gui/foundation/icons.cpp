@@ -1,8 +1,10 @@
 #include "gui/foundation/icons.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStandardPaths>
 
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 
@@ -13,7 +15,16 @@ namespace {
 // on a desktop whose theme lacks a name the Breeze theme is asked next.
 void PrepareTheme() {
   static const bool prepared = [] {
-    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("breeze"));
+    if (QIcon::themeName().isEmpty()) {
+      // Without a desktop Qt does not even look where the themes are installed.
+      QStringList paths = QIcon::themeSearchPaths();
+      for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = QDir(data).filePath(QStringLiteral("icons"));
+        if (!paths.contains(icons) && QDir(icons).exists()) paths << icons;
+      }
+      QIcon::setThemeSearchPaths(paths);
+      QIcon::setThemeName(QStringLiteral("breeze"));
+    }
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
       QIcon::setFallbackThemeName(QStringLiteral("breeze"));
     return true;

@@ -51,7 +51,7 @@ QLabel* CountLabel(const QString& name, QWidget* parent) {
   return label;
 }
 
-// A list of a few lines, as high as those lines.
+// A list at least as high as a few lines.
 QListWidget* TodayList(const QString& name, int lines, QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setObjectName(name);
@@ -59,7 +59,7 @@ QListWidget* TodayList(const QString& name, int lines, QWidget* parent) {
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setTextElideMode(Qt::ElideRight);
   const int line = list->fontMetrics().height() + 6;
-  list->setFixedHeight(lines * line + 2 * list->frameWidth() + 4);
+  list->setMinimumHeight(lines * line + 2 * list->frameWidth() + 4);
   return list;
 }
 
@@ -116,8 +116,8 @@ QWidget* MainMenu::BuildTodayPanel() {
   auto* grid = new QGridLayout(panel);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
+  grid->setColumnMinimumWidth(2, 12);
+  grid->setColumnStretch(5, 1);
 
   openActions_ = CountLabel(QStringLiteral("count_actions"), panel);
   readyActions_ = CountLabel(QStringLiteral("count_ready"), panel);
@@ -126,51 +126,33 @@ QWidget* MainMenu::BuildTodayPanel() {
   serviceCount_ = CountLabel(QStringLiteral("count_services"), panel);
   appointments_ = TodayList(QStringLiteral("appointments"), 6, panel);
   services_ = TodayList(QStringLiteral("services"), kNextServices, panel);
+  services_->setMaximumHeight(services_->minimumHeight());
 
   grid->addWidget(AddLink(QStringLiteral("Actions:"), QStringLiteral("goto_actions"), TodayLink::Actions), 0, 0);
   grid->addWidget(openActions_, 0, 1);
-  grid->addWidget(AddLink(QStringLiteral("ready:"), QStringLiteral("goto_ready"), TodayLink::Ready), 0, 2);
-  grid->addWidget(readyActions_, 0, 3);
+  grid->addWidget(AddLink(QStringLiteral("ready:"), QStringLiteral("goto_ready"), TodayLink::Ready), 0, 3);
+  grid->addWidget(readyActions_, 0, 4);
   grid->addWidget(AddLink(QStringLiteral("Special days:"), QStringLiteral("goto_specialdays"), TodayLink::SpecialDays),
                   1, 0);
   grid->addWidget(specialDays_, 1, 1);
   grid->addWidget(
       AddLink(QStringLiteral("Appointments:"), QStringLiteral("goto_appointments"), TodayLink::Appointments), 2, 0);
   grid->addWidget(appointmentCount_, 2, 1);
-  grid->addWidget(appointments_, 3, 0, 1, 4);
+  grid->addWidget(appointments_, 3, 0, 1, 6);
   grid->setRowMinimumHeight(4, 6);
   grid->addWidget(AddLink(QStringLiteral("Next services:"), QStringLiteral("goto_services"), TodayLink::Services), 5,
                   0);
   grid->addWidget(serviceCount_, 5, 1);
-  grid->addWidget(services_, 6, 0, 1, 4);
+  grid->addWidget(services_, 6, 0, 1, 6);
+  grid->setRowStretch(3, 1);  // the day's appointments take the height there is
 
   appointments_->setToolTip(QStringLiteral("Double-click an appointment to open it."));
   services_->setToolTip(QStringLiteral("Double-click a service to open it."));
   connect(appointments_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenFromList(item, false); });
   connect(services_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenFromList(item, true); });
-  outer->addWidget(panel);
-  outer->addStretch(1);
+  outer->addWidget(panel, 1);
 
-  // The logo and the web label open the page about the program; then tips and help.
-  auto* about = new QHBoxLayout();
-  about->setSpacing(8);
-  auto* logo = new QToolButton(column);
-  logo->setObjectName(QStringLiteral("logo"));
-  logo->setIcon(ProgramIcon());
-  logo->setIconSize(QSize(kTileIconSize, kTileIconSize));
-  logo->setAutoRaise(true);
-  logo->setCursor(Qt::PointingHandCursor);
-  logo->setToolTip(QStringLiteral("About Vilmara"));
-  connect(logo, &QToolButton::clicked, this, [] { ShowHelp(QLatin1String(kWebsiteHelpSubject)); });
-  auto* web = new QLabel(QStringLiteral("<a href=\"website\">Vilmara website</a>"), column);
-  web->setObjectName(QStringLiteral("weblabel"));
-  web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  connect(web, &QLabel::linkActivated, this, [] { ShowHelp(QLatin1String(kWebsiteHelpSubject)); });
-  about->addWidget(logo);
-  about->addWidget(web);
-  about->addStretch(1);
-  outer->addLayout(about);
-
+  // Tips and help under the panel.
   auto* buttons = new QHBoxLayout();
   auto* tips = new QPushButton(QStringLiteral("Show useful tips."), column);
   tips->setObjectName(QStringLiteral("tips"));
@@ -182,7 +164,7 @@ QWidget* MainMenu::BuildTodayPanel() {
   buttons->addWidget(help);
   outer->addLayout(buttons);
 
-  column->setFixedWidth(qMax(300, column->fontMetrics().averageCharWidth() * 44));
+  column->setFixedWidth(qMax(320, column->fontMetrics().averageCharWidth() * 50));
   return column;
 }
 
@@ -210,12 +192,13 @@ QWidget* MainMenu::BuildTiles() {
   int tileCount = 0;
   for (const MainCommand& c : commands) tileCount = qMax(tileCount, c.tile + 1);
   tiles_.fill(nullptr, tileCount);
+  QList<const char*> frameOf(tileCount, "");
 
   // Every tile as wide as the widest caption, so the frames line up.
   int width = kTileIconSize + 40;
   for (const MainCommand& c : commands)
-    if (c.tile >= 0) width = qMax(width, fontMetrics().horizontalAdvance(QLatin1String(c.tileCaption)) + 18);
-  const int height = kTileIconSize + fontMetrics().height() + 22;
+    if (c.tile >= 0) width = qMax(width, fontMetrics().horizontalAdvance(QLatin1String(c.tileCaption)) + 14);
+  const int height = kTileIconSize + fontMetrics().height() + 20;
 
   for (const MainCommand& c : commands) {
     if (c.tile < 0) continue;
@@ -232,25 +215,56 @@ QWidget* MainMenu::BuildTiles() {
     const MainCommand* command = &c;
     connect(tile, &QToolButton::clicked, this, [this, command] { Run(*command); });
     tiles_[c.tile] = tile;
+    frameOf[c.tile] = c.frame;
   }
 
-  // Five frames of four tiles, two frames to a row; the Exit tile stands apart beside the last.
+  // Five frames of four tiles in two rows of three; the Exit tile takes the sixth place.
   const auto frames = TileFrames();
+  constexpr int kFramesPerRow = 3;
   for (size_t f = 0; f < frames.size(); ++f) {
     auto* box = new QGroupBox(QLatin1String(frames[f]), area);
     box->setObjectName(QStringLiteral("frame%1").arg(f));
-    auto* row = new QHBoxLayout(box);
-    row->setSpacing(4);
-    row->setContentsMargins(8, 6, 8, 8);
-    for (const MainCommand& c : commands)
-      if (c.tile >= 0 && FrameIndex(c.frame) == static_cast<int>(f)) row->addWidget(tiles_[c.tile]);
-    grid->addWidget(box, static_cast<int>(f) / 2, static_cast<int>(f) % 2);
+    auto* tilesOfFrame = new QGridLayout(box);
+    tilesOfFrame->setSpacing(4);
+    tilesOfFrame->setContentsMargins(8, 6, 8, 8);
+    int place = 0;
+    for (int index = 0; index < tiles_.size(); ++index) {
+      if (!tiles_[index] || FrameIndex(frameOf[index]) != static_cast<int>(f)) continue;
+      tilesOfFrame->addWidget(tiles_[index], place / 2, place % 2);
+      ++place;
+    }
+    grid->addWidget(box, static_cast<int>(f) / kFramesPerRow, static_cast<int>(f) % kFramesPerRow);
   }
-  for (QToolButton* tile : tiles_) {
-    if (tile && !tile->parentWidget()->inherits("QGroupBox"))
-      grid->addWidget(tile, static_cast<int>(frames.size()) / 2, 1, Qt::AlignRight | Qt::AlignBottom);
-  }
+  const int last = static_cast<int>(frames.size());
+  grid->addWidget(BuildCorner(area), last / kFramesPerRow, last % kFramesPerRow);
   return area;
+}
+
+QWidget* MainMenu::BuildCorner(QWidget* parent) {
+  // The logo with the web label under it, both opening the page about the program, and the
+  // Exit tile apart from the frames.
+  auto* corner = new QWidget(parent);
+  auto* layout = new QVBoxLayout(corner);
+  layout->setContentsMargins(0, 16, 0, 0);
+  layout->setSpacing(2);
+  auto* logo = new QToolButton(corner);
+  logo->setObjectName(QStringLiteral("logo"));
+  logo->setIcon(ProgramIcon());
+  logo->setIconSize(QSize(64, 64));
+  logo->setAutoRaise(true);
+  logo->setCursor(Qt::PointingHandCursor);
+  logo->setToolTip(QStringLiteral("About Vilmara"));
+  connect(logo, &QToolButton::clicked, this, [] { ShowHelp(QLatin1String(kWebsiteHelpSubject)); });
+  auto* web = new QLabel(QStringLiteral("<a href=\"website\">Vilmara website</a>"), corner);
+  web->setObjectName(QStringLiteral("weblabel"));
+  web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  connect(web, &QLabel::linkActivated, this, [] { ShowHelp(QLatin1String(kWebsiteHelpSubject)); });
+  layout->addWidget(logo, 0, Qt::AlignHCenter);
+  layout->addWidget(web, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  for (QToolButton* tile : tiles_)
+    if (tile && tile->parentWidget() == parent) layout->addWidget(tile, 0, Qt::AlignRight);
+  return corner;
 }
 
 void MainMenu::BuildMenus() {

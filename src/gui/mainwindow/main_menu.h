@@ -38,6 +38,7 @@ class MainMenu : public QMainWindow {
  private:
   QWidget* BuildTodayPanel();
   QWidget* BuildTiles();
+  QWidget* BuildCorner(QWidget* parent);
   void BuildMenus();
   QPushButton* AddLink(const QString& text, const QString& name, TodayLink link);
   void Open(const ScreenTarget& target);

@@ -43,14 +43,23 @@ int CountReadyActions(Database& db, const QDate& today) {
 int CountSpecialDays(Database& db) { return Count(db, QStringLiteral("select count(*) from view_specialdays")); }
 
 QList<TodayLine> TodaysAppointments(Database& db, const QDate& today) {
-  RowSet rows = db.OpenRecords(QStringLiteral("select ag_id, ag_start, type, con_name, ag_subject from view_agenda "
-                                              "where ag_date>=? and ag_date<? order by ag_start, ag_id"),
-                               {IsoDate(today), Tomorrow(today)});
+  // The columns of view_agenda, read from the tables: joined with the whole view, the contact
+  // names of every household would be built for the few appointments of one day. Contact 0
+  // is "no contact"; an appointment whose contact is gone is left out, as the view does.
+  RowSet rows = db.OpenRecords(
+      QStringLiteral("select Agenda.ag_id, Agenda.ag_start, iif(Agenda.ag_free<>0,'No duty',CommTypes.type_val), "
+                     "iif(Agenda.ag_con_id=0,'',ifnull(Contacts.con_fullname,'')||' '||ifnull(Contacts.con_initials,'')"
+                     "||', '||ifnull(Contacts.con_firstname,'')), Agenda.ag_fam, Agenda.ag_persons, Agenda.ag_subject "
+                     "from Agenda join CommTypes on CommTypes.type_id=Agenda.ag_type_id "
+                     "left join Contacts on Contacts.con_id=Agenda.ag_con_id "
+                     "where Agenda.ag_date>=? and Agenda.ag_date<? and (Agenda.ag_con_id=0 or Contacts.con_id is not null) "
+                     "order by Agenda.ag_start, Agenda.ag_id"),
+      {IsoDate(today), Tomorrow(today)});
   QList<TodayLine> lines;
   lines.reserve(rows.Count());
   for (int r = 0; r < rows.Count(); ++r) {
     QStringList parts;
-    for (int c = 1; c <= 4; ++c) parts << rows.At(r, c).toString();
+    for (int c = 1; c <= 6; ++c) parts << rows.At(r, c).toString();
     // Empty parts (no contact, no subject) would leave runs of spaces.
     lines.append({rows.At(r, 0).toLongLong(), parts.join(QLatin1Char(' ')).simplified()});
   }

@@ -45,13 +45,10 @@ QIcon ProgramIcon() {
 
 QIcon ThemeIcon(const QString& names, const QString& caption, const QColor& color) {
   PrepareTheme();
-  for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    if (QIcon::hasThemeIcon(name)) {
-      QIcon icon = QIcon::fromTheme(name);
-      // A theme can list a name whose picture cannot be drawn here (SVG support missing).
-      if (!icon.pixmap(QSize(32, 32)).isNull()) return icon;
-    }
-  }
+  // Qt passes over the SVG pictures of a theme when it cannot draw them, so a name it finds
+  // can be drawn; the picture itself is only drawn when the window paints.
+  for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
   return DrawnIcon(caption, color);
 }
 

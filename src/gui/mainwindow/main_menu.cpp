@@ -358,8 +358,10 @@ void MainMenu::OpenFromList(QListWidgetItem* item, bool service) {
 }
 
 bool MainMenu::event(QEvent* event) {
-  // Each return to the window shows what the other screens changed meanwhile.
-  if (event->type() == QEvent::WindowActivate) Refresh();
+  // Each return to the window shows what the other screens changed meanwhile. The window was
+  // filled when it was made, so its first activation, straight after, need not read again.
+  if (event->type() == QEvent::WindowDeactivate) left_ = true;
+  if (event->type() == QEvent::WindowActivate && left_) Refresh();
   return QMainWindow::event(event);
 }
 

@@ -54,6 +54,7 @@ class MainMenu : public QMainWindow {
   QListWidget* services_ = nullptr;
   QList<QToolButton*> tiles_;
   bool centred_ = false;
+  bool left_ = false;  // the window was deactivated since it was last filled
 };
 
 }  // namespace vilmara

@@ -94,6 +94,33 @@ TEST(Today, CountsAndListsOnTheEdges) {
   EXPECT_EQ(Texts(tomorrow.appointments), QStringList{"08:00 Visit Jansen J., Piet tomorrow"});
 }
 
+// The list reads the tables rather than the agenda view, for speed; it must show what the view
+// shows: names with family and other persons, no contact, a free day, a contact that is gone.
+TEST(Today, AppointmentsAsTheAgendaViewShowsThem) {
+  TestDatabase t;
+  FillParish(t.db());
+  t->RunScript(
+      "insert into Contacts (con_id, con_fullname, con_initials, con_firstname) values (8, 'Visser', null, 'Anna');"
+      "insert into Agenda (ag_id, ag_type_id, ag_date, ag_start, ag_con_id, ag_fam, ag_persons, ag_subject, ag_free) "
+      "values (10, 3, '2026-05-13', '15:00', 8, 'Tom', 'and the children', 'Baptism talk', 0),"
+      "(11, 1, '2026-05-13', null, 0, null, null, 'Day off', -1),"
+      "(12, 2, '2026-05-13', '16:00', 99, null, null, 'contact deleted', 0),"
+      "(13, 1, '2026-05-13', '17:00', 7, '', 'Kees', null, 0);");
+  const RowSet view = t->OpenRecords(
+      "select ag_id, ag_start, type, con_name, ag_subject from view_agenda "
+      "where ag_date>='2026-05-13' and ag_date<'2026-05-14' order by ag_start, ag_id");
+  QList<TodayLine> expected;
+  for (int r = 0; r < view.Count(); ++r)
+    expected.append({view.At(r, 0).toLongLong(), QStringList{view.At(r, 1).toString(), view.At(r, 2).toString(),
+                                                             view.At(r, 3).toString(), view.At(r, 4).toString()}
+                                                     .join(' ')
+                                                     .simplified()});
+  EXPECT_EQ(expected.size(), 6);
+  EXPECT_EQ(TodaysAppointments(t.db(), kToday), expected);
+  EXPECT_EQ(Texts(TodaysAppointments(t.db(), kToday)).mid(0, 2),
+            (QStringList{"No duty Day off", "09:30 Meeting Church council Budget"}));
+}
+
 TEST(Today, EmptyDayAndAFailingQuery) {
   TestDatabase t;
   FillParish(t.db());

@@ -10,8 +10,9 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 "$build/vilmara" --sample-database "$folder/vilmara.dat" --size large >/dev/null
 export QT_QPA_PLATFORM=offscreen
-# Settings and layouts of these runs stay in the temporary folder.
-export XDG_CONFIG_HOME="$folder/config"
+# Settings, layouts and drawn pictures of these runs stay in the temporary folder; the warm-up
+# runs draw the pictures once, as the first start of the program does.
+export XDG_CONFIG_HOME="$folder/config" XDG_CACHE_HOME="$folder/cache"
 hyperfine --warmup 2 --runs 10 --export-json "$folder/times.json" \
   -n vilmara "$build/vilmara --app-folder $folder --exit-after-start" \
   -n bare "$build/bench/bare_window"

@@ -128,20 +128,23 @@ QWidget* MainMenu::BuildTodayPanel() {
   services_ = TodayList(QStringLiteral("services"), kNextServices, panel);
   services_->setMaximumHeight(services_->minimumHeight());
 
-  grid->addWidget(AddLink(QStringLiteral("Actions:"), QStringLiteral("goto_actions"), TodayLink::Actions), 0, 0);
+  grid->addWidget(AddLink(QStringLiteral("Actions:"), QStringLiteral("goto_actions"), TodayLink::Actions), 0, 0,
+                  Qt::AlignLeft);
   grid->addWidget(openActions_, 0, 1);
-  grid->addWidget(AddLink(QStringLiteral("ready:"), QStringLiteral("goto_ready"), TodayLink::Ready), 0, 3);
+  grid->addWidget(AddLink(QStringLiteral("ready:"), QStringLiteral("goto_ready"), TodayLink::Ready), 0, 3,
+                  Qt::AlignLeft);
   grid->addWidget(readyActions_, 0, 4);
   grid->addWidget(AddLink(QStringLiteral("Special days:"), QStringLiteral("goto_specialdays"), TodayLink::SpecialDays),
-                  1, 0);
+                  1, 0, Qt::AlignLeft);
   grid->addWidget(specialDays_, 1, 1);
   grid->addWidget(
-      AddLink(QStringLiteral("Appointments:"), QStringLiteral("goto_appointments"), TodayLink::Appointments), 2, 0);
+      AddLink(QStringLiteral("Appointments:"), QStringLiteral("goto_appointments"), TodayLink::Appointments), 2, 0,
+      Qt::AlignLeft);
   grid->addWidget(appointmentCount_, 2, 1);
   grid->addWidget(appointments_, 3, 0, 1, 6);
   grid->setRowMinimumHeight(4, 6);
   grid->addWidget(AddLink(QStringLiteral("Next services:"), QStringLiteral("goto_services"), TodayLink::Services), 5,
-                  0);
+                  0, Qt::AlignLeft);
   grid->addWidget(serviceCount_, 5, 1);
   grid->addWidget(services_, 6, 0, 1, 6);
   grid->setRowStretch(3, 1);  // the day's appointments take the height there is
@@ -168,16 +171,17 @@ QWidget* MainMenu::BuildTodayPanel() {
   return column;
 }
 
-QPushButton* MainMenu::AddLink(const QString& text, const QString& name, TodayLink link) {
-  auto* button = new QPushButton(text, this);
-  button->setObjectName(name);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
+QToolButton* MainMenu::AddLink(const QString& text, const QString& name, TodayLink link) {
   // Looks like a link, works like a button: reachable with Tab and Space too.
-  button->setStyleSheet(
-      QStringLiteral("QPushButton { border: none; padding: 2px 0px; text-align: left; color: palette(link); }"
-                     "QPushButton:hover { text-decoration: underline; }"));
-  connect(button, &QPushButton::clicked, this, [this, link] { Open(TodayLinkTarget(link, Today())); });
+  auto* button = new QToolButton(this);
+  button->setText(text);
+  button->setObjectName(name);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  QPalette linkColours = button->palette();
+  linkColours.setColor(QPalette::ButtonText, linkColours.color(QPalette::Link));
+  button->setPalette(linkColours);
+  connect(button, &QToolButton::clicked, this, [this, link] { Open(TodayLinkTarget(link, Today())); });
   return button;
 }
 
@@ -206,7 +210,7 @@ QWidget* MainMenu::BuildTiles() {
     auto* tile = new QToolButton(area);
     tile->setObjectName(QStringLiteral("tile%1").arg(c.tile));
     tile->setText(caption);
-    tile->setIcon(ThemeIcon(QLatin1String(c.icons), caption, FrameColour(FrameIndex(c.frame))));
+    tile->setIcon(ThemeIcon(QLatin1String(c.icons), caption, FrameColour(FrameIndex(c.frame)), kTileIconSize));
     tile->setIconSize(QSize(kTileIconSize, kTileIconSize));
     tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tile->setAutoRaise(true);

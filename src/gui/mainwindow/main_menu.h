@@ -40,7 +40,7 @@ class MainMenu : public QMainWindow {
   QWidget* BuildTiles();
   QWidget* BuildCorner(QWidget* parent);
   void BuildMenus();
-  QPushButton* AddLink(const QString& text, const QString& name, TodayLink link);
+  QToolButton* AddLink(const QString& text, const QString& name, TodayLink link);
   void Open(const ScreenTarget& target);
   void OpenFromList(QListWidgetItem* item, bool service);
   static void ShowCount(QLabel* label, int count);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,7 +217,7 @@ TEST(MainMenuWindow, TodayPanelShowsTodayAndOpensWhatItShows) {
   };
   for (const auto& l : links) {
     Openings().clear();
-    QTest::mouseClick(menu.findChild<QPushButton*>(l.link), Qt::LeftButton);
+    QTest::mouseClick(menu.findChild<QToolButton*>(l.link), Qt::LeftButton);
     EXPECT_EQ(Openings(), QList<Opening>{l.opens}) << l.link;
     CloseOtherWindows(&menu);
   }
@@ -295,6 +296,25 @@ TEST(MainMenuWindow, PicturesAreNeverBlank) {
   const QImage image = drawn.pixmap(48, 48).toImage();
   EXPECT_EQ(image.pixelColor(24, 6), QColor(Qt::darkBlue));  // the tile's colour behind the initial
   EXPECT_FALSE(ProgramIcon().pixmap(48, 48).isNull());
+}
+
+TEST(MainMenuWindow, ThemePicturesAreDrawnOnceAndKept) {
+  const QString file = PictureCacheFile("office-address-book", 48);
+  QFile::remove(file);
+  const QIcon drawn = ThemeIcon("office-address-book", "Contacts", QColor(Qt::darkBlue));
+  if (file.isEmpty() || !QFile::exists(file)) GTEST_SKIP() << "no icon theme on this machine";
+  const QImage picture = drawn.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_ARGB32), picture);
+
+  // A damaged copy is drawn anew.
+  {
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a picture");
+  }
+  const QIcon again = ThemeIcon("office-address-book", "Contacts", QColor(Qt::darkBlue));
+  EXPECT_EQ(again.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+  EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_ARGB32), picture);
 }
 
 TEST(MainMenuWindow, ExitAfterStartEndsOnceTheWindowHasPainted) {

@@ -377,6 +377,8 @@ void MainMenu::showEvent(QShowEvent* event) {
     const QRect free = screen->availableGeometry();
     move(free.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
   }
+  // The keys of the menu bar work at once, without a click into the window first.
+  activateWindow();
 }
 
 void MainMenu::closeEvent(QCloseEvent* event) {

@@ -33,8 +33,8 @@ constexpr MainCommand kCommands[] = {
      "office-address-book;x-office-address-book;kaddressbook", false},
     {2, kData, "Notepad", "&Data", "&Notepad", "Ctrl+K", K::Screen, "notes", "*", false,
      "knotes;accessories-text-editor;text-editor", false},
-    {3, kData, "Clipboard", "&Data", "&Clipboard", "Ctrl+P", K::Screen, "postit_list", "*", false,
-     "klipper;edit-paste", false},
+    {3, kData, "Clipboard", "&Data", "&Clipboard", "Ctrl+P", K::Screen, "postit_list", "*", false, "klipper;edit-paste",
+     false},
 
     {4, kPlanning, "Agenda", "&Planning", "&Agenda", "Ctrl+A", K::Screen, "agenda", "*", false,
      "office-calendar;x-office-calendar;korganizer", false},

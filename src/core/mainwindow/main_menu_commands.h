@@ -25,11 +25,11 @@ struct MainCommand {
   const char* entry;        // caption of the menu entry
   const char* shortcut;     // key sequence in portable text ("Ctrl+C", "F2"), or ""
   CommandKind kind;
-  const char* screen;       // for CommandKind::Screen
+  const char* screen;  // for CommandKind::Screen
   const char* openingText;
   bool modal;
-  const char* icons;        // icon-theme names to try in order, separated by ";"
-  bool separatorBefore;     // a line above the menu entry
+  const char* icons;     // icon-theme names to try in order, separated by ";"
+  bool separatorBefore;  // a line above the menu entry
 };
 
 // Every command of the main window, menu entries in the order of their menus.

@@ -11,9 +11,7 @@ namespace {
 // serves it, where a date function applied to every row would read the whole table.
 QString Tomorrow(const QDate& today) { return IsoDate(today.addDays(1)); }
 
-int Count(Database& db, const QString& sql, const SqlParams& params = {}) {
-  return db.QueryValue(sql, params).toInt();
-}
+int Count(Database& db, const QString& sql, const SqlParams& params = {}) { return db.QueryValue(sql, params).toInt(); }
 
 // Runs one read of the panel; a failure leaves its count at -1 and is noted, so that one
 // damaged table does not blank the whole panel.
@@ -47,13 +45,14 @@ QList<TodayLine> TodaysAppointments(Database& db, const QDate& today) {
   // names of every household would be built for the few appointments of one day. Contact 0
   // is "no contact"; an appointment whose contact is gone is left out, as the view does.
   RowSet rows = db.OpenRecords(
-      QStringLiteral("select Agenda.ag_id, Agenda.ag_start, iif(Agenda.ag_free<>0,'No duty',CommTypes.type_val), "
-                     "iif(Agenda.ag_con_id=0,'',ifnull(Contacts.con_fullname,'')||' '||ifnull(Contacts.con_initials,'')"
-                     "||', '||ifnull(Contacts.con_firstname,'')), Agenda.ag_fam, Agenda.ag_persons, Agenda.ag_subject "
-                     "from Agenda join CommTypes on CommTypes.type_id=Agenda.ag_type_id "
-                     "left join Contacts on Contacts.con_id=Agenda.ag_con_id "
-                     "where Agenda.ag_date>=? and Agenda.ag_date<? and (Agenda.ag_con_id=0 or Contacts.con_id is not null) "
-                     "order by Agenda.ag_start, Agenda.ag_id"),
+      QStringLiteral(
+          "select Agenda.ag_id, Agenda.ag_start, iif(Agenda.ag_free<>0,'No duty',CommTypes.type_val), "
+          "iif(Agenda.ag_con_id=0,'',ifnull(Contacts.con_fullname,'')||' '||ifnull(Contacts.con_initials,'')"
+          "||', '||ifnull(Contacts.con_firstname,'')), Agenda.ag_fam, Agenda.ag_persons, Agenda.ag_subject "
+          "from Agenda join CommTypes on CommTypes.type_id=Agenda.ag_type_id "
+          "left join Contacts on Contacts.con_id=Agenda.ag_con_id "
+          "where Agenda.ag_date>=? and Agenda.ag_date<? and (Agenda.ag_con_id=0 or Contacts.con_id is not null) "
+          "order by Agenda.ag_start, Agenda.ag_id"),
       {IsoDate(today), Tomorrow(today)});
   QList<TodayLine> lines;
   lines.reserve(rows.Count());
@@ -76,8 +75,8 @@ QList<TodayLine> NextServices(Database& db, const QDate& today, int limit) {
   for (int r = 0; r < rows.Count(); ++r) {
     const QString date = rows.At(r, 1).toString();  // yyyy-mm-dd...
     const QString dayMonth = date.mid(8, 2) + QLatin1Char('-') + date.mid(5, 2);
-    const QString text = dayMonth + QLatin1Char(' ') + rows.At(r, 2).toString() + QLatin1Char(' ') +
-                         rows.At(r, 3).toString();
+    const QString text =
+        dayMonth + QLatin1Char(' ') + rows.At(r, 2).toString() + QLatin1Char(' ') + rows.At(r, 3).toString();
     lines.append({rows.At(r, 0).toLongLong(), text.simplified()});
   }
   return lines;

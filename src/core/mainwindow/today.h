@@ -18,8 +18,8 @@ struct TodayLine {
 // What the Today panel shows after an activation. A count of -1 could not be read; the
 // engine's text is then in `errors`, and a list that could not be read is empty.
 struct TodayPanel {
-  int openActions = -1;   // open actions that have started
-  int readyActions = -1;  // open actions whose ready date has come
+  int openActions = -1;           // open actions that have started
+  int readyActions = -1;          // open actions whose ready date has come
   QList<TodayLine> appointments;  // today's, by start time
   int appointmentCount = -1;
   QList<TodayLine> services;  // the next services that have a parish, at most kNextServices

@@ -47,7 +47,9 @@ QString PictureCache() {
         const QFileInfo index(dir.filePath(QStringLiteral("index.theme")));
         if (!index.exists()) continue;
         const QFileInfo cache(dir.filePath(QStringLiteral("icon-theme.cache")));
-        stamp += QStringLiteral("%1-%2-%3_").arg(theme).arg(index.lastModified().toSecsSinceEpoch())
+        stamp += QStringLiteral("%1-%2-%3_")
+                     .arg(theme)
+                     .arg(index.lastModified().toSecsSinceEpoch())
                      .arg(cache.exists() ? cache.lastModified().toSecsSinceEpoch() : 0);
         break;
       }

@@ -143,16 +143,18 @@ QWidget* MainMenu::BuildTodayPanel() {
   grid->addWidget(appointmentCount_, 2, 1);
   grid->addWidget(appointments_, 3, 0, 1, 6);
   grid->setRowMinimumHeight(4, 6);
-  grid->addWidget(AddLink(QStringLiteral("Next services:"), QStringLiteral("goto_services"), TodayLink::Services), 5,
-                  0, Qt::AlignLeft);
+  grid->addWidget(AddLink(QStringLiteral("Next services:"), QStringLiteral("goto_services"), TodayLink::Services), 5, 0,
+                  Qt::AlignLeft);
   grid->addWidget(serviceCount_, 5, 1);
   grid->addWidget(services_, 6, 0, 1, 6);
   grid->setRowStretch(3, 1);  // the day's appointments take the height there is
 
   appointments_->setToolTip(QStringLiteral("Double-click an appointment to open it."));
   services_->setToolTip(QStringLiteral("Double-click a service to open it."));
-  connect(appointments_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenFromList(item, false); });
-  connect(services_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenFromList(item, true); });
+  connect(appointments_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenFromList(item, false); });
+  connect(services_, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { OpenFromList(item, true); });
   outer->addWidget(panel, 1);
 
   // Tips and help under the panel.
@@ -339,9 +341,9 @@ void MainMenu::Refresh() {
     fill(appointments_, panel.appointments);
     fill(services_, panel.services);
     // A count that could not be read shows "?"; the engine's words are at hand in its tip.
-    const QString problem = panel.errors.isEmpty()
-                                ? QString()
-                                : QStringLiteral("Vilmara could not read this part: ") + panel.errors.join(QLatin1Char('\n'));
+    const QString problem = panel.errors.isEmpty() ? QString()
+                                                   : QStringLiteral("Vilmara could not read this part: ") +
+                                                         panel.errors.join(QLatin1Char('\n'));
     for (QLabel* label : {openActions_, readyActions_, appointmentCount_, serviceCount_})
       label->setToolTip(label->text() == QLatin1String("?") ? problem : QString());
   }

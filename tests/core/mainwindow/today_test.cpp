@@ -1,10 +1,11 @@
+#include "core/mainwindow/today.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
 
 #include "core/foundation/dates.h"
 #include "core/mainwindow/main_menu_commands.h"
-#include "core/mainwindow/today.h"
 #include "test_database.h"
 
 using namespace vilmara;
@@ -187,7 +188,8 @@ TEST(MainMenuCaption, EnglishWeekdayDateAndSundayWeek) {
       {QDate(2000, 12, 31), "Sunday 31-Dec-2000, week 54"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MainMenuCaption("Ds. A. de Vries", c.date), QString("Vilmara Main Menu for Ds. A. de Vries on ") + c.shown)
+    EXPECT_EQ(MainMenuCaption("Ds. A. de Vries", c.date),
+              QString("Vilmara Main Menu for Ds. A. de Vries on ") + c.shown)
         << c.date.toString(Qt::ISODate).toStdString();
 }
 

@@ -1,3 +1,7 @@
+#include "gui/mainwindow/main_menu.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -10,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/foundation/clock.h"
 #include "core/foundation/dialogs.h"
@@ -23,7 +26,6 @@
 #include "gui/foundation/program.h"
 #include "gui/foundation/screen.h"
 #include "gui/foundation/screen_registry.h"
-#include "gui/mainwindow/main_menu.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 
@@ -54,9 +56,7 @@ QList<Opening>& Openings() {
 class RecordingScreen : public Screen {
  public:
   explicit RecordingScreen(const QString& name) : Screen(name, QStringLiteral("Introduction")) {}
-  void Open() override {
-    Openings().append({ScreenName(), OpeningText(), windowModality() == Qt::ApplicationModal});
-  }
+  void Open() override { Openings().append({ScreenName(), OpeningText(), windowModality() == Qt::ApplicationModal}); }
 };
 
 void RecordScreen(const QString& name) {
@@ -78,8 +78,9 @@ void CloseOtherWindows(QWidget* keep) {
 }
 
 QString Describe(const MainCommand& c) {
-  return QStringLiteral("tile %1 %2 / %3 %4").arg(c.tile).arg(QLatin1String(c.tileCaption), QLatin1String(c.menu ? c.menu : ""),
-                                                 QLatin1String(c.entry));
+  return QStringLiteral("tile %1 %2 / %3 %4")
+      .arg(c.tile)
+      .arg(QLatin1String(c.tileCaption), QLatin1String(c.menu ? c.menu : ""), QLatin1String(c.entry));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core python3-openpyxl
+  # the main window's pictures: an icon theme, and Qt's SVG support that draws it
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()

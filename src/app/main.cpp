@@ -6,6 +6,8 @@
 #include "core/foundation/app_paths.h"
 #include "core/foundation/dialogs.h"
 #include "core/foundation/sample_tool.h"
+#include "gui/foundation/exit_after_start.h"
+#include "gui/foundation/icons.h"
 #include "gui/foundation/program.h"
 #include "gui/foundation/widget_dialogs.h"
 
@@ -32,6 +34,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Vilmara"));
   QApplication::setApplicationVersion(QStringLiteral(VILMARA_VERSION));
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(vilmara::ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("vilmara"));
+  if (vilmara::ExitAfterStartRequested(arguments)) vilmara::ExitAfterFirstPaint(QStringLiteral("mainmenu"));
   vilmara::WidgetDialogs dialogs;
   vilmara::SetDialogs(&dialogs);
   QString appFolder;

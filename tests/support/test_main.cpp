@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
   qunsetenv("VILMARA_HOME");
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Vilmara"));

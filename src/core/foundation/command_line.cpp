@@ -50,6 +50,7 @@ QString UsageText() {
       "  --sample-database FILE [--size demo|large]\n"
       "                         write a new database holding a sample parish and exit\n"
       "  --demo                 try Vilmara on a demo parish, apart from your own data\n"
+      "  --exit-after-start     end as soon as the main window has shown (to time start-up)\n"
       "  --query SQL            print the rows of one statement that only reads, as CSV:\n"
       "                           vilmara --query \"select con_fullname from Contacts\"\n"
       "  --check                check the database; exit status 0 only when it is healthy:\n"
@@ -62,6 +63,10 @@ QString UsageText() {
       "                         line of standard input instead of asking at the terminal\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
+}
+
+bool ExitAfterStartRequested(const QStringList& arguments) {
+  return HasFlag(arguments, QStringLiteral("--exit-after-start"));
 }
 
 QString AppFolderArgument(const QStringList& arguments) {
@@ -120,7 +125,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
       continue;
     }
     if (a.startsWith(QLatin1String("--app-folder="))) continue;
-    if (a == QLatin1String("--demo")) continue;
+    if (a == QLatin1String("--demo") || a == QLatin1String("--exit-after-start")) continue;
     // Options Qt itself understands are passed on to the window program.
     if (a == QLatin1String("-platform") || a == QLatin1String("-style") || a == QLatin1String("-qwindowgeometry")) {
       ++i;

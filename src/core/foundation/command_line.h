@@ -12,6 +12,9 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
 // The folder given with --app-folder DIR (or --app-folder=DIR), or "".
 QString AppFolderArgument(const QStringList& arguments);
 
+// True when the program is to end once its main window has shown (--exit-after-start).
+bool ExitAfterStartRequested(const QStringList& arguments);
+
 QString UsageText();
 
 }  // namespace vilmara

@@ -1,3 +1,5 @@
+// The main of the window bench: the widgets need an application object, offscreen unless the
+// caller asked for a display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

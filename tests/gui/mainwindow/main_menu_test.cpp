@@ -16,6 +16,10 @@
 #include <QToolButton>
 
 #include "core/foundation/clock.h"
+#include "core/foundation/database.h"
+#include "core/foundation/dates.h"
+#include "core/foundation/schema.h"
+#include "core/foundation/version.h"
 #include "core/foundation/dialogs.h"
 #include "core/foundation/settings.h"
 #include "core/mainwindow/main_menu_commands.h"
@@ -320,6 +324,11 @@ TEST(MainMenuWindow, ThemePicturesAreDrawnOnceAndKept) {
 
 TEST(MainMenuWindow, ExitAfterStartEndsOnceTheWindowHasPainted) {
   QTemporaryDir dir;
+  // A database in use already: no welcome screen waits for a name first.
+  CreateNewDatabase(dir.path() + "/vilmara.dat", [](Database& db) {
+    db.RunSql("update Settings set type_val = ? where type_id = 14", {VersionCaption()});
+    db.RunSql("insert into Settings (type_id, type_val) values (1, 'Ds. Jansen'), (20, ?)", {IsoDate(Today())});
+  });
   ScriptedDialogs dialogs;
   ExitAfterFirstPaint("mainmenu");
   EXPECT_EQ(RunProgram(*qApp, dir.path()), 0);

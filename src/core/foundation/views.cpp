@@ -172,15 +172,22 @@ std::vector<ViewDefinition> BuildViews() {
           Q(" as con_name, Contacts.con_fullname as con_srt from Contacts"
             " union all select 0, '', '' from ContactTypes where type_id=1"));
 
-  // "cross join" keeps the long table outside: it is read in order and each row looks up its
-  // name, rather than each name seeking its rows through an index.
+  // The contact's name is made here from Contacts itself rather than through
+  // view_contacts_names: joining that compound view builds every household's name on each read,
+  // even when only one day is asked for. The rows are the same: an appointment whose contact is
+  // gone still drops out, and one without a contact (0) keeps an empty name.
   const QString agendaRows =
       Q("select Agenda.ag_id, Agenda.ag_con_id, Agenda.ag_date, ") + DayName("Agenda.ag_date") +
       Q(" as day, Agenda.ag_start, Agenda.ag_end, iif(Agenda.ag_free<>0,'No duty',CommTypes.type_val) as type, ") +
-      Cat({Q("view_contacts_names.con_name"), Q("' '"), Q("Agenda.ag_fam"), Q("' '"), Q("Agenda.ag_persons")}) +
+      Cat({Q("iif(Agenda.ag_con_id=0,'',") +
+               Cat({Q("Contacts.con_fullname"), Q("' '"), Q("Contacts.con_initials"), Q("', '"),
+                    Q("Contacts.con_firstname")}) +
+               Q(")"),
+           Q("' '"), Q("Agenda.ag_fam"), Q("' '"), Q("Agenda.ag_persons")}) +
       Q(" as con_name, Agenda.ag_subject, Agenda.ag_place from Agenda"
-        " cross join view_contacts_names on view_contacts_names.con_id=Agenda.ag_con_id"
-        " join CommTypes on CommTypes.type_id=Agenda.ag_type_id");
+        " left join Contacts on Contacts.con_id=Agenda.ag_con_id"
+        " join CommTypes on CommTypes.type_id=Agenda.ag_type_id"
+        " where (Contacts.con_id is not null or Agenda.ag_con_id=0)");
   add("view_agenda", agendaRows);
 
   add("view_agenda_rost",

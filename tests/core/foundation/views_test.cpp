@@ -396,6 +396,8 @@ TEST(ViewsTest, ViewsKeepTheRowsTheirListsNeed) {
   Sql(QStringLiteral("insert into Family (fam_con_id, fam_rel_con_id) values (5, 9)"));
   Sql(QStringLiteral("insert into Family (fam_con_id, fam_fullname) values (5, 'Child')"));
   Sql(QStringLiteral("insert into Agenda (ag_date, ag_con_id) values ('2024-05-06', 5), ('2024-05-07', 0)"));
+  // A contact that no longer exists: its appointment drops out of the lists, as before.
+  Sql(QStringLiteral("insert into Agenda (ag_date, ag_con_id) values ('2024-05-08', 77)"));
   Sql(QStringLiteral("insert into Roster (rost_date, rost_place_type_id, rost_free) values "
                      "('2024-05-05', 2, 0), ('2024-05-12', 2, -1), ('2024-05-19', 1, 0)"));
   Sql(QStringLiteral("insert into Library (lib_title) values ('With verses'), ('Without verses')"));
@@ -413,6 +415,7 @@ TEST(ViewsTest, ViewsKeepTheRowsTheirListsNeed) {
       {"select count(*) from view_contacts_names where con_id=0 and con_name=''", 1},
       {"select count(*) from view_agenda", 2},
       {"select count(*) from view_agenda where ag_con_id=0 and con_name='  '", 1},
+      {"select count(*) from view_agenda where ag_con_id=5 and con_name='Contact 5 , A  '", 1},
       {"select count(*) from view_visits", 1},
       {"select count(*) from view_agenda_rost where ag_con_id=-1", 1},
       {"select count(*) from view_roster", 3},

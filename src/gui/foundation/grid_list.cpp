@@ -160,8 +160,7 @@ void GridList::FillList(const QString& sql, const QString& columnList, const Sql
       const int sortColumn = horizontalHeader()->sortIndicatorSection();
       const Qt::SortOrder order = horizontalHeader()->sortIndicatorOrder();
       setUpdatesEnabled(false);
-      model_->SetRows(std::move(rows));
-      proxy_->invalidate();
+      model_->SetRows(std::move(rows));  // the proxy filters the new rows on the reset itself
       if (sortColumn >= 0) proxy_->sort(sortColumn, order);
       if (RowCount() > 0 && remembered > 0) {
         SetCurrentRow(std::min(remembered, RowCount()));

@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "test_files.h"
+
 namespace vilmara {
 namespace {
+
+using testing::ReadFile;
 
 // A list as a grid hands it over: headers, shown widths and the cells' texts.
 struct TestList {
@@ -44,11 +48,6 @@ TestList Numbered(int rows) {
   TestList list{{"Nr", "Text"}, {}, {60, 300}};
   for (int r = 1; r <= rows; ++r) list.rows << QStringList{QString::number(r), QStringLiteral("row %1").arg(r)};
   return list;
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int PdfPages(const QString& path) {

@@ -8,37 +8,14 @@
 #include "core/foundation/database.h"
 #include "core/foundation/schema.h"
 #include "core/foundation/version.h"
+#include "test_files.h"
 
 using namespace vilmara;
+using namespace vilmara::testing;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  QString out;
-  QString err;
-};
-
-ToolRun Check(const QStringList& args) {
-  ToolRun run{0, {}, {}};
-  QTextStream out(&run.out);
-  QTextStream err(&run.err);
-  run.status = RunCommandLineTool(QStringList{QStringLiteral("vilmara"), QStringLiteral("--check")} + args, out, err);
-  out.flush();
-  err.flush();
-  return run;
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+ToolRun Check(const QStringList& args) { return RunTool(QStringList{QStringLiteral("--check")} + args); }
 
 // A database that start-up has seen (version stamped) with two households and a visit; `extra`
 // runs with the foreign keys off, to plant what a damaged import could leave behind.

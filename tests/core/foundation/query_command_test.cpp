@@ -15,38 +15,15 @@
 #include "core/foundation/startup.h"
 #include "core/foundation/views.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 
 using namespace vilmara;
+using namespace vilmara::testing;
 using vilmara::testing::ScriptedDialogs;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  QString out;
-  QString err;
-};
-
-ToolRun Tool(const QStringList& args) {
-  ToolRun run{0, {}, {}};
-  QTextStream out(&run.out);
-  QTextStream err(&run.err);
-  run.status = RunCommandLineTool(QStringList{QStringLiteral("vilmara")} + args, out, err);
-  out.flush();
-  err.flush();
-  return run;
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+ToolRun Tool(const QStringList& args) { return RunTool(args); }
 
 // A database with a few households and appointments whose texts need quoting, with everything
 // checkpointed into the main file so that its bytes tell the whole story.

@@ -14,22 +14,13 @@
 #include "core/foundation/version.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
+#include "test_files.h"
 
 using namespace vilmara;
+using namespace vilmara::testing;
 using vilmara::testing::PinnedClock;
 using vilmara::testing::ScriptedDialogs;
 
-namespace {
-void WriteFile(const QString& path, const QByteArray& content) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(content);
-}
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
 
 TEST(Startup, DatabasePathFromVilmaraNet) {
   QTemporaryDir dir;
@@ -141,11 +132,10 @@ TEST(Startup, CommandLineTools) {
   QTemporaryDir dir;
   const QString file = dir.path() + "/x.dat";
   auto run = [](const QStringList& args, QString* out, QString* err) {
-    QTextStream o(out), e(err);
-    const int status = RunCommandLineTool(QStringList{"vilmara"} + args, o, e);
-    o.flush();
-    e.flush();
-    return status;
+    const ToolRun r = RunTool(args);
+    *out = r.out;
+    *err = r.err;
+    return r.status;
   };
   QString out, err;
   EXPECT_EQ(run({"--version"}, &out, &err), 0);

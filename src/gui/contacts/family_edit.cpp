@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -152,14 +153,28 @@ FamilyEdit::FamilyEdit(QWidget* parent)
         labelWidth = std::max(labelWidth, item->widget()->sizeHint().width());
   for (QGridLayout* g : {fg, sg, dg}) g->setColumnMinimumWidth(0, labelWidth);
 
+  // One of the two person frames shows at a time, in the same place; the window keeps its
+  // size when the user switches.
+  person_ = Named(new QStackedWidget(area), "person");
+  auto* selectPage = new QWidget(person_);
+  auto* selectColumn = new QVBoxLayout(selectPage);
+  selectColumn->setContentsMargins(0, 0, 0, 0);
+  selectColumn->addWidget(selectFrame_);
+  selectColumn->addStretch(1);
+  auto* dataPage = new QWidget(person_);
+  auto* dataColumn = new QVBoxLayout(dataPage);
+  dataColumn->setContentsMargins(0, 0, 0, 0);
+  dataColumn->addWidget(dataFrame_);
+  dataColumn->addStretch(1);
+  person_->addWidget(dataPage);
+  person_->addWidget(selectPage);
+
   auto* column = new QVBoxLayout(area);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(10);
   column->addWidget(contactFrame);
   column->addWidget(familyFrame);
-  column->addWidget(selectFrame_);
-  column->addWidget(dataFrame_);
-  column->addStretch(1);
+  column->addWidget(person_, 1);
 
   detail_ = Named(new QPushButton(QStringLiteral("Detail"), this), "goto_detail");
   detail_->setToolTip(QStringLiteral("View the detail of this family member."));
@@ -190,7 +205,7 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   Bind(notes_, QStringLiteral("fam_notes"));
 
   setMinimumWidth(560);
-  resize(600, 0);
+  resize(620, sizeHint().height());
 }
 
 qint64 FamilyEdit::RelatedContactId() const { return ChosenId(related_); }
@@ -221,8 +236,7 @@ void FamilyEdit::ApplyDefaults() {
 
 void FamilyEdit::ApplyLinkSwitch() {
   const bool linked = fromContacts_->isChecked();
-  selectFrame_->setVisible(linked);
-  dataFrame_->setVisible(!linked);
+  person_->setCurrentWidget(linked ? selectFrame_->parentWidget() : dataFrame_->parentWidget());
   if (linked) {
     // A linked relation keeps no data of its own: the related contact's row has them.
     surname_->setText(QString::fromLatin1(kLinkedSurname));

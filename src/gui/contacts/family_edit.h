@@ -7,6 +7,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace vilmara {
 
@@ -43,6 +44,7 @@ class FamilyEdit : public RecordScreen {
   QLabel* contact_;
   QComboBox* familyType_;
   QCheckBox* fromContacts_;
+  QStackedWidget* person_;
   QGroupBox* selectFrame_;
   QComboBox* related_;
   QGroupBox* dataFrame_;

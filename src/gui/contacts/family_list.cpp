@@ -32,7 +32,7 @@ FamilyList::FamilyList(QWidget* parent) : ListScreen(QStringLiteral("family_list
   connect(remove, &QPushButton::clicked, this, [this] { OpenRelation(QStringLiteral("D")); });
   connect(Grid(), &GridList::OpenRequested, this, [this] { OpenRelation(QStringLiteral("U")); });
   setWindowTitle(QStringLiteral("Family relationships"));
-  resize(900, 420);
+  resize(1180, 440);
 }
 
 void FamilyList::Open() {

@@ -367,7 +367,6 @@ TEST(FamilyDemo, ListAndRelationOverTheDemoParish) {
   ASSERT_TRUE(list);
   const int rows = list->Grid()->RowCount();
   EXPECT_EQ(rows, QueryValue("select count(*) from view_family where fam_con_id = ?", {id}).toInt());
-  list->resize(980, 360);
   const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");
   if (!dir.isEmpty()) {
     QApplication::processEvents();

@@ -57,7 +57,8 @@ BENCHMARK(FamilyListOpen)->Unit(benchmark::kMillisecond);
 void FamilyEditOpen(benchmark::State& state) {
   const vilmara::RowSet relation = Connection().OpenRecords(
       QStringLiteral("select fam_con_id, fam_id from Family where fam_rel_con_id > 0 order by fam_id limit 1"));
-  const QString opening = QStringLiteral("U;%1;%2;").arg(relation.At(0, 0).toLongLong()).arg(relation.At(0, 1).toLongLong());
+  const QString opening =
+      QStringLiteral("U;%1;%2;").arg(relation.At(0, 0).toLongLong()).arg(relation.At(0, 1).toLongLong());
   for (auto _ : state) {
     auto* edit = qobject_cast<vilmara::RecordScreen*>(vilmara::OpenScreen(QStringLiteral("family_edit"), opening));
     benchmark::DoNotOptimize(edit->grab());

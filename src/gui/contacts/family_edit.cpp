@@ -75,8 +75,8 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   familyType_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fromContacts_ =
       Named(new QCheckBox(QStringLiteral("This person is already in my con&tacts"), familyFrame), "from_contacts");
-  fromContacts_->setToolTip(QStringLiteral(
-      "You enter family details here, or you can enter that family as separate contacts."));
+  fromContacts_->setToolTip(
+      QStringLiteral("You enter family details here, or you can enter that family as separate contacts."));
   auto* fg = grid(familyFrame);
   fg->addWidget(explanation, 0, 0, 1, 3);
   fg->addWidget(label(QStringLiteral("&Relationship"), familyType_), 1, 0);
@@ -85,8 +85,7 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   fg->setColumnStretch(2, 1);
 
   // The related contact, for a linked relation.
-  selectFrame_ =
-      Named(new QGroupBox(QStringLiteral("Select the person (if in my contacts)"), area), "select_frame");
+  selectFrame_ = Named(new QGroupBox(QStringLiteral("Select the person (if in my contacts)"), area), "select_frame");
   related_ = Named(new QComboBox(selectFrame_), "fam_rel_con_id");
   {
     const RowSet rows =

@@ -7,7 +7,8 @@
 
 namespace vilmara {
 
-FamilyList::FamilyList(QWidget* parent) : ListScreen(QStringLiteral("family_list"), QStringLiteral("Contacts"), parent) {
+FamilyList::FamilyList(QWidget* parent)
+    : ListScreen(QStringLiteral("family_list"), QStringLiteral("Contacts"), parent) {
   SetTitle(QStringLiteral(
       "You can keep track of all family relationships of this person. If family members of this person are already "
       "in your contacts, you can simply refer to them. Otherwise you can enter the information manually."));
@@ -20,8 +21,10 @@ FamilyList::FamilyList(QWidget* parent) : ListScreen(QStringLiteral("family_list
   AddStandardButtons();
   // The standard buttons under this screen's own names.
   for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (b->text() == QLatin1String("E&xport")) b->setObjectName(QStringLiteral("exportit"));
-    else if (b->text() == QLatin1String("&Print")) b->setObjectName(QStringLiteral("printit"));
+    if (b->text() == QLatin1String("E&xport"))
+      b->setObjectName(QStringLiteral("exportit"));
+    else if (b->text() == QLatin1String("&Print"))
+      b->setObjectName(QStringLiteral("printit"));
     else if (b->text() == QLatin1String("&Help")) {
       b->setObjectName(QStringLiteral("help"));
       b->setToolTip(QStringLiteral("Need help?"));

@@ -1,6 +1,7 @@
+#include "core/contacts/family.h"
+
 #include <gtest/gtest.h>
 
-#include "core/contacts/family.h"
 #include "core/foundation/database.h"
 #include "test_database.h"
 
@@ -24,8 +25,7 @@ class FamilyDelete : public ::testing::Test {
     AddNote("C", relation);
   }
   qint64 AddRelation(const QString& surname, const QString& firstname) {
-    RunSql("insert into Family (fam_con_id, fam_fullname, fam_firstname) values (?, ?, ?)",
-           {anna, surname, firstname});
+    RunSql("insert into Family (fam_con_id, fam_fullname, fam_firstname) values (?, ?, ?)", {anna, surname, firstname});
     return LastInsertId();
   }
   static void AddNote(const QString& letter, qint64 id) {
@@ -97,12 +97,8 @@ TEST(FamilyOpening, EditTextGivesModeContactAndRelation) {
     qint64 contact;
     qint64 relation;
   } cases[] = {
-      {"I;17;0;", 'I', 17, 0},
-      {"U;17;40;", 'U', 17, 40},
-      {"d;17;40", 'D', 17, 40},
-      {"U;17", 'U', 17, 0},
-      {"", 'U', 0, 0},
-      {"U;x;40 ", 'U', 0, 40},
+      {"I;17;0;", 'I', 17, 0}, {"U;17;40;", 'U', 17, 40}, {"d;17;40", 'D', 17, 40},
+      {"U;17", 'U', 17, 0},    {"", 'U', 0, 0},           {"U;x;40 ", 'U', 0, 40},
   };
   for (const Case& c : cases) {
     const FamilyEditOpening opening = ParseFamilyEditOpening(c.text);
@@ -120,13 +116,13 @@ TEST(FamilyChecks, MissingFieldsNeedARelationshipAndAPerson) {
     qint64 related;
     QString expected;
   } cases[] = {
-      {5, "Visser", 0, ""},         // unlinked member
-      {5, "(contact)", 9, ""},      // linked relation
-      {5, "(contact)", 0, ""},      // ticked, no contact chosen yet: the surname carries it
-      {5, "", 9, ""},               // a contact without the usual surname is still complete
-      {5, "", 0, missing},          // neither a surname nor a contact
-      {5, "   ", 0, missing},       // a blank surname is no surname
-      {1, "Visser", 0, missing},    // the empty choice is no relationship
+      {5, "Visser", 0, ""},       // unlinked member
+      {5, "(contact)", 9, ""},    // linked relation
+      {5, "(contact)", 0, ""},    // ticked, no contact chosen yet: the surname carries it
+      {5, "", 9, ""},             // a contact without the usual surname is still complete
+      {5, "", 0, missing},        // neither a surname nor a contact
+      {5, "   ", 0, missing},     // a blank surname is no surname
+      {1, "Visser", 0, missing},  // the empty choice is no relationship
       {0, "Visser", 9, missing},
   };
   for (const Case& c : cases)

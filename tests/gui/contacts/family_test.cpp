@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/foundation/database.h"
 #include "core/foundation/sample_parish.h"
@@ -44,11 +45,13 @@ class FamilyScreens : public ::testing::Test {
     daughter = QueryValue("select type_id from FamilyTypes where type_val = 'Daughter'").toLongLong();
     RunSql("insert into SexTypes (type_val, type_srt) values ('Male', 1), ('Female', 2)");
     RunSql("insert into MemberTypes (type_val, type_srt) values ('Member', 1)");
-    RunSql("insert into Contacts (con_fullname, con_initials, con_firstname, con_birthday) "
-           "values ('Visser', 'A.', 'Anna', '1958-04-02')");
+    RunSql(
+        "insert into Contacts (con_fullname, con_initials, con_firstname, con_birthday) "
+        "values ('Visser', 'A.', 'Anna', '1958-04-02')");
     anna = LastInsertId();
-    RunSql("insert into Contacts (con_fullname, con_initials, con_firstname, con_birthday, con_notes) "
-           "values ('de Wit', 'B.', 'Bea', '1984-09-30', 'sings in the choir')");
+    RunSql(
+        "insert into Contacts (con_fullname, con_initials, con_firstname, con_birthday, con_notes) "
+        "values ('de Wit', 'B.', 'Bea', '1984-09-30', 'sings in the choir')");
     bea = LastInsertId();
   }
   void TearDown() override {
@@ -105,24 +108,25 @@ class FamilyScreens : public ::testing::Test {
     return cells;
   }
   qint64 AddLinked(qint64 owner, qint64 related) {
-    RunSql("insert into Family (fam_con_id, fam_rel_con_id, fam_family_type_id, fam_fullname) "
-           "values (?, ?, ?, '(contact)')",
-           {owner, related, daughter});
+    RunSql(
+        "insert into Family (fam_con_id, fam_rel_con_id, fam_family_type_id, fam_fullname) "
+        "values (?, ?, ?, '(contact)')",
+        {owner, related, daughter});
     return LastInsertId();
   }
   qint64 AddUnlinked() {
-    RunSql("insert into Family (fam_con_id, fam_family_type_id, fam_fullname, fam_initials, fam_firstname, "
-           "fam_sex_type_id, fam_member_type_id, fam_birthday, fam_deathday, fam_baptday, fam_profday, fam_notes) "
-           "values (?, ?, 'Visser', 'P.', 'Pieter', ?, ?, '1931-02-11', '2019-11-02', '1931-03-01', "
-           "'1950-05-28', 'Anna''s father')",
-           {anna, QueryValue("select type_id from FamilyTypes where type_val = 'Uncle'"),
-            QueryValue("select type_id from SexTypes where type_val = 'Male'"),
-            QueryValue("select type_id from MemberTypes where type_val = 'Member'")});
+    RunSql(
+        "insert into Family (fam_con_id, fam_family_type_id, fam_fullname, fam_initials, fam_firstname, "
+        "fam_sex_type_id, fam_member_type_id, fam_birthday, fam_deathday, fam_baptday, fam_profday, fam_notes) "
+        "values (?, ?, 'Visser', 'P.', 'Pieter', ?, ?, '1931-02-11', '2019-11-02', '1931-03-01', "
+        "'1950-05-28', 'Anna''s father')",
+        {anna, QueryValue("select type_id from FamilyTypes where type_val = 'Uncle'"),
+         QueryValue("select type_id from SexTypes where type_val = 'Male'"),
+         QueryValue("select type_id from MemberTypes where type_val = 'Member'")});
     return LastInsertId();
   }
   static void AddNote(qint64 relation) {
-    RunSql("insert into Postit (post_type, post_ref_id, post_note, post_clip) values ('F', ?, 'call', -1)",
-           {relation});
+    RunSql("insert into Postit (post_type, post_ref_id, post_note, post_clip) values ('F', ?, 'call', -1)", {relation});
   }
   static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params).toInt(); }
   static void Snapshot(QWidget* w, const char* name) {
@@ -300,8 +304,9 @@ TEST_F(FamilyScreens, IncompleteRelationIsRefusedWithRelationshipAndName) {
     dialogs.Clear();
     dialogs.AnswerNext(Dialogs::Answer::No);  // stay
     Back(s);
-    EXPECT_TRUE(dialogs.LastText().contains("The following fields have to be entered:\r\n          "
-                                            "Relationship, Name\r\n"))
+    EXPECT_TRUE(
+        dialogs.LastText().contains("The following fields have to be entered:\r\n          "
+                                    "Relationship, Name\r\n"))
         << dialogs.LastText().toStdString();
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(Count("select count(*) from Family"), 0);
@@ -333,7 +338,7 @@ TEST_F(FamilyScreens, NoteButtonStoresTheRelationFirst) {
   dialogs.Clear();
   Click(s, "goto_postit");
   EXPECT_EQ(Count("select count(*) from Family where fam_fullname = 'Visser'"), 1);
-  EXPECT_EQ(s->windowTitle(), "Edit information");  // a second store updates the same row
+  EXPECT_EQ(s->windowTitle(), "Edit information");         // a second store updates the same row
   EXPECT_EQ(dialogs.Texts(), QStringList{kNotAvailable});  // the note window is not there yet
 }
 
@@ -363,7 +368,8 @@ TEST(FamilyDemo, ListAndRelationOverTheDemoParish) {
       "having max(fam_rel_con_id) > 0 and min(fam_rel_con_id) = 0 order by count(*) desc limit 1");
   ASSERT_EQ(owner.Count(), 1);
   const qint64 id = owner.At(0, 0).toLongLong();
-  auto* list = qobject_cast<FamilyList*>(OpenScreen("family_list", QString("%1;%2").arg(id).arg(owner.Text("con_name"))));
+  auto* list =
+      qobject_cast<FamilyList*>(OpenScreen("family_list", QString("%1;%2").arg(id).arg(owner.Text("con_name"))));
   ASSERT_TRUE(list);
   const int rows = list->Grid()->RowCount();
   EXPECT_EQ(rows, QueryValue("select count(*) from view_family where fam_con_id = ?", {id}).toInt());

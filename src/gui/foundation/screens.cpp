@@ -1,5 +1,6 @@
 // The one list of the program's screens. A screen is wired by adding its line here; menus,
 // tiles and buttons only call OpenScreen with its name.
+#include "gui/contacts/contacts.h"
 #include "gui/foundation/screen_registry.h"
 #include "gui/foundation/setup.h"
 #include "gui/mainwindow/password.h"
@@ -14,6 +15,7 @@ void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
   RegisterScreen(QStringLiteral("action_list"), [] { return new ActionList(); });
   RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
+  RegisterScreen(QStringLiteral("contacts"), [] { return new Contacts(); });
   RegisterScreen(QStringLiteral("setup"), [] { return new Setup(); });
   RegisterScreen(QStringLiteral("welcome"), [] { return new Welcome(); });
   RegisterScreen(QStringLiteral("password"), [] { return new Password(); });

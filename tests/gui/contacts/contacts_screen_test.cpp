@@ -7,6 +7,7 @@
 #include "core/foundation/settings.h"
 #include "core/notes/pictures.h"
 #include "gui/foundation/framework.h"
+#include "gui/foundation/help_window.h"
 #include "test_files.h"
 
 using namespace vilmara;
@@ -344,6 +345,9 @@ TEST_F(ContactsCard, LinkButtonsOpenTheirScreensWithTheContact) {
   dialogs.Clear();
   Click(s, "goto_postit");
   EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
+
+  Click(s, "help");
+  EXPECT_EQ(ShownHelpPage(), ":/help/contacts.html");
 
   for (const QString& name : names) {
     delete LoadedScreen(name);

@@ -25,8 +25,7 @@ int WholeYearsBetween(const QDate& from, const QDate& to) {
 
 QString BirthdayTooltip(const QDate& birthday, const QDate& deathday, const QDate& today) {
   if (!birthday.isValid()) return {};
-  if (deathday.isValid())
-    return QStringLiteral("Deceased on: %1 year").arg(WholeYearsBetween(birthday, deathday));
+  if (deathday.isValid()) return QStringLiteral("Deceased on: %1 year").arg(WholeYearsBetween(birthday, deathday));
   return QStringLiteral("Age: %1 year").arg(WholeYearsBetween(birthday, today));
 }
 
@@ -41,13 +40,12 @@ ContactLinks ReadContactLinks(Database& db, qint64 id) {
   ContactLinks links;
   if (id <= 0) return links;
   // One statement, each part answered from an index.
-  const RowSet row = db.OpenRecords(
-      QStringLiteral("select exists(select 1 from Family where fam_con_id = ?1)"
-                     " or exists(select 1 from Family where fam_rel_con_id = ?1),"
-                     " exists(select 1 from Communication where comm_con_id = ?1),"
-                     " exists(select 1 from Agenda where ag_con_id = ?1),"
-                     " exists(select 1 from Lending where lend_con_id = ?1)"),
-      {id});
+  const RowSet row = db.OpenRecords(QStringLiteral("select exists(select 1 from Family where fam_con_id = ?1)"
+                                                   " or exists(select 1 from Family where fam_rel_con_id = ?1),"
+                                                   " exists(select 1 from Communication where comm_con_id = ?1),"
+                                                   " exists(select 1 from Agenda where ag_con_id = ?1),"
+                                                   " exists(select 1 from Lending where lend_con_id = ?1)"),
+                                    {id});
   if (row.Count() == 0) return links;
   links.family = row.At(0, 0).toLongLong() != 0;
   links.communication = row.At(0, 1).toLongLong() != 0;
@@ -59,7 +57,8 @@ ContactLinks ReadContactLinks(Database& db, qint64 id) {
 std::optional<AddressRest> CompleteAddress(Database& db, const QString& line1) {
   if (line1.isEmpty()) return std::nullopt;
   const RowSet row = db.OpenRecords(
-      QStringLiteral("select con_adres2, con_postcode, con_city from Contacts where con_adres1 = ? order by con_id limit 1"),
+      QStringLiteral(
+          "select con_adres2, con_postcode, con_city from Contacts where con_adres1 = ? order by con_id limit 1"),
       {line1});
   if (row.Count() == 0) return std::nullopt;
   return AddressRest{row.At(0, 0).toString(), row.At(0, 1).toString(), row.At(0, 2).toString()};

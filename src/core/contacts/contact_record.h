@@ -53,8 +53,8 @@ struct AddressRest {
 std::optional<AddressRest> CompleteAddress(Database& db, const QString& line1);
 
 // The opening texts of the screens the contact card opens for contact `id`.
-QString ContactLinkText(qint64 id, const QString& firstName, const QString& surname);         // 123;Anna Visser
-QString ContactLendingText(qint64 id, const QString& firstName, const QString& surname);      // 123;C;Anna Visser
+QString ContactLinkText(qint64 id, const QString& firstName, const QString& surname);     // 123;Anna Visser
+QString ContactLendingText(qint64 id, const QString& firstName, const QString& surname);  // 123;C;Anna Visser
 
 // The search text of the postcode button after leaving an address line: city, ", ", the
 // line (the blank parts left out).

@@ -13,8 +13,8 @@ class Database;
 QString PictureFile(const QString& picturesFolder, qint64 picId);
 
 // Deletes the record's picture rows, inside the caller's transaction when there is one, and
-// answers the files that belonged to them (none without a pictures folder). The files stay until RemovePictureFiles is called
-// after the commit: a rollback must find every picture still whole.
+// answers the files that belonged to them (none without a pictures folder). The files stay until RemovePictureFiles is
+// called after the commit: a rollback must find every picture still whole.
 QStringList DeletePictureRows(Database& db, const QString& letter, qint64 id, const QString& picturesFolder);
 
 // Removes the files that exist; a missing file is no fault. Answers how many were removed.

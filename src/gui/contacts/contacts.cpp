@@ -108,7 +108,7 @@ void Contacts::BuildForm() {
   auto choice = [this](QWidget* parent, const QString& column, const QString& list) {
     auto* combo = Named(new QComboBox(parent), column);
     combo->setProperty("list", list);
-    combo->setMinimumContentsLength(12);
+    combo->setMinimumContentsLength(18);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     listChoices_ << combo;
     fields_.Bind(combo, kTable, column);
@@ -169,13 +169,15 @@ void Contacts::BuildForm() {
     for (int r = 0; r < widgets.size(); ++r) {
       g->addWidget(label(rows[r], widgets[r]), r, 0);
       // Names take the frame's width; the short fields keep their own.
-      if (widgets[r] == surname || widgets[r] == first) g->addWidget(widgets[r], r, 1);
-      else g->addWidget(widgets[r], r, 1, Qt::AlignLeft);
+      if (widgets[r] == surname || widgets[r] == first)
+        g->addWidget(widgets[r], r, 1);
+      else
+        g->addWidget(widgets[r], r, 1, Qt::AlignLeft);
     }
     const QStringList dateRows = {QStringLiteral("Date of birth"), QStringLiteral("Deceased"),
                                   QStringLiteral("Baptised"), QStringLiteral("Confession")};
-    const QStringList dateColumns = {QStringLiteral("birthday"), QStringLiteral("deathday"),
-                                     QStringLiteral("baptday"), QStringLiteral("profday")};
+    const QStringList dateColumns = {QStringLiteral("birthday"), QStringLiteral("deathday"), QStringLiteral("baptday"),
+                                     QStringLiteral("profday")};
     QList<QWidget*> dates;
     for (int i = 0; i < 4; ++i) {
       DateField* d = date(box, prefix + dateColumns[i], firstDate + i);
@@ -184,8 +186,8 @@ void Contacts::BuildForm() {
       g->addWidget(d, 5 + i, 1, Qt::AlignLeft);
     }
     g->setRowStretch(9, 1);
-    return std::make_pair(box, QList<QWidget*>{surname, initials, first, sex, member, dates[0], dates[1], dates[2],
-                                               dates[3]});
+    return std::make_pair(
+        box, QList<QWidget*>{surname, initials, first, sex, member, dates[0], dates[1], dates[2], dates[3]});
   };
   auto [personal, head] = person(QStringLiteral("Personal data"), QStringLiteral("con_"), 0);
   auto [partner, part] = person(QStringLiteral("Partner"), QStringLiteral("con_part_"), 4);
@@ -240,7 +242,8 @@ void Contacts::BuildForm() {
     fields_.Bind(children, kTable, QStringLiteral("con_children"));
     DateField* since = date(family, QStringLiteral("con_part_start"), 8);
     DateField* divorced = date(family, QStringLiteral("con_part_end"), 9);
-    reminder_ = Named(new QCheckBox(QStringLiteral("Remind me of special days"), family), QStringLiteral("con_reminder"));
+    reminder_ =
+        Named(new QCheckBox(QStringLiteral("Remind me of special days"), family), QStringLiteral("con_reminder"));
     reminder_->setToolTip(QStringLiteral("Dependent on my settings."));
     always_ = Named(new QCheckBox(QStringLiteral("Always"), family), QStringLiteral("con_remind_all"));
     always_->setToolTip(QStringLiteral("Show all birth days, independent of age."));
@@ -266,9 +269,12 @@ void Contacts::BuildForm() {
   {
     auto* g = FrameGrid(contact);
     const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("Tel home"), QStringLiteral("con_telhome")}, {QStringLiteral("Work"), QStringLiteral("con_telwork")},
-        {QStringLiteral("Mobile"), QStringLiteral("con_telgsm")},    {QStringLiteral("Fax"), QStringLiteral("con_fax")},
-        {QStringLiteral("Email"), QStringLiteral("con_email")},      {QStringLiteral("Member No"), QStringLiteral("con_member_ref")},
+        {QStringLiteral("Tel home"), QStringLiteral("con_telhome")},
+        {QStringLiteral("Work"), QStringLiteral("con_telwork")},
+        {QStringLiteral("Mobile"), QStringLiteral("con_telgsm")},
+        {QStringLiteral("Fax"), QStringLiteral("con_fax")},
+        {QStringLiteral("Email"), QStringLiteral("con_email")},
+        {QStringLiteral("Member No"), QStringLiteral("con_member_ref")},
     };
     int r = 0;
     for (const auto& [caption, column] : rows) {
@@ -390,16 +396,19 @@ void Contacts::BuildButtons() {
   family_ = button(QStringLiteral("&Family"), "goto_family", QStringLiteral("The family of this contact."));
   comm_ = button(QStringLiteral("&Communicate"), "goto_comm", QStringLiteral("Your communication with this contact."));
   agenda_ = button(QStringLiteral("&Agenda"), "goto_agenda", QStringLiteral("The appointments with this contact."));
-  lending_ = button(QStringLiteral("&Lending"), "goto_lending", QStringLiteral("What you lent to or borrowed from this contact."));
+  lending_ = button(QStringLiteral("&Lending"), "goto_lending",
+                    QStringLiteral("What you lent to or borrowed from this contact."));
   tax_ = button(QStringLiteral("&Transactions"), "goto_tax", QStringLiteral("Enter financial transactions."));
   pic_ = button(QStringLiteral("P&ictures"), "goto_pic", QStringLiteral("Add pictures and photos."));
   postit_ = button(QStringLiteral("N&ote"), "goto_postit", QStringLiteral("Add a note to this contact."));
   swap_ = button(QStringLiteral("S&wap"), "swap", QStringLiteral("Swap the head of the family and partner."));
-  envelop_ = button(QStringLiteral("Lette&r"), "goto_envelop", QStringLiteral("Send a letter, an email, of call this person."));
+  envelop_ = button(QStringLiteral("Lette&r"), "goto_envelop",
+                    QStringLiteral("Send a letter, an email, of call this person."));
   QPushButton* search = button(QStringLiteral("&Search"), "searchit", QStringLiteral("Search ..."));
   QPushButton* print = button(QStringLiteral("&Print"), "printit", QStringLiteral("Print this screen."));
   QPushButton* help = button(QStringLiteral("&Help"), "help", QStringLiteral("Need help?"));
-  QPushButton* back = button(QStringLiteral("&Back"), "back", QStringLiteral("Back to the previous screen. Your changes are automatically saved."));
+  QPushButton* back = button(QStringLiteral("&Back"), "back",
+                             QStringLiteral("Back to the previous screen. Your changes are automatically saved."));
 
   connect(insert_, &QPushButton::clicked, this, &Contacts::NewOrSave);
   connect(delete_, &QPushButton::clicked, this, &Contacts::DeleteShown);
@@ -407,15 +416,15 @@ void Contacts::BuildButtons() {
   connect(back, &QPushButton::clicked, this, &Contacts::Back);
   connect(help, &QPushButton::clicked, this, &Screen::Help);
   connect(print, &QPushButton::clicked, this, [this] { PrintScreen(this); });
-  connect(search, &QPushButton::clicked, this, [] { OpenScreen(QStringLiteral("search"), QStringLiteral("*contacts")); });
+  connect(search, &QPushButton::clicked, this,
+          [] { OpenScreen(QStringLiteral("search"), QStringLiteral("*contacts")); });
   auto name = [this] { return firstName_->text(); };
   auto surname = [this] { return surname_->text(); };
   connect(family_, &QPushButton::clicked, this, [=, this] {
     OpenLinked(QStringLiteral("family_list"), ContactLinkText(ShownContactId(), name(), surname()));
   });
-  connect(comm_, &QPushButton::clicked, this, [=, this] {
-    OpenLinked(QStringLiteral("comm_list"), ContactLinkText(ShownContactId(), name(), surname()));
-  });
+  connect(comm_, &QPushButton::clicked, this,
+          [=, this] { OpenLinked(QStringLiteral("comm_list"), ContactLinkText(ShownContactId(), name(), surname())); });
   connect(agenda_, &QPushButton::clicked, this, [=, this] {
     OpenLinked(QStringLiteral("agenda_list"), ContactLinkText(ShownContactId(), name(), surname()));
   });
@@ -505,10 +514,14 @@ void Contacts::Reload(const QString& rest) {
     if (ok && id > 0) ids_ << id;
   }
   open_ = true;
-  if (source_ == Source::Caller) ShowCallerRow();
-  else if (!ids_.isEmpty()) ShowRow(0);
-  else if (source_ == Source::All) StartNewRow();  // an empty table starts a new contact at once
-  else ShowNothing();
+  if (source_ == Source::Caller)
+    ShowCallerRow();
+  else if (!ids_.isEmpty())
+    ShowRow(0);
+  else if (source_ == Source::All)
+    StartNewRow();  // an empty table starts a new contact at once
+  else
+    ShowNothing();
 }
 
 // ---- showing a row -------------------------------------------------------------------------
@@ -520,8 +533,10 @@ void Contacts::ShowRow(int index) {
     ids_.removeAt(index);  // deleted meanwhile, elsewhere
   }
   if (ids_.isEmpty()) {
-    if (source_ == Source::All) StartNewRow();
-    else ShowNothing();
+    if (source_ == Source::All)
+      StartNewRow();
+    else
+      ShowNothing();
     return;
   }
   pos_ = index;
@@ -765,8 +780,10 @@ void Contacts::Back() {
     if (outcome == Outcome::Stay) return;
     if (outcome == Outcome::Discarded && shown_) {
       // What was typed is given up: the card shows the stored contact again.
-      if (newRow_) ShowNothing();
-      else ShowRow(pos_);
+      if (newRow_)
+        ShowNothing();
+      else
+        ShowRow(pos_);
     }
   }
   open_ = false;
@@ -795,8 +812,9 @@ bool Contacts::event(QEvent* event) {
 void Contacts::DeleteShown() {
   const qint64 id = ShownContactId();
   if (id <= 0) return;
-  if (!ShowMessage(kConfirm, QStringLiteral("Do you want to delete this information?\r\n\r\nAll family relationships of "
-                                            "and communication with this contact will be deleted as well !")))
+  if (!ShowMessage(kConfirm,
+                   QStringLiteral("Do you want to delete this information?\r\n\r\nAll family relationships of "
+                                  "and communication with this contact will be deleted as well !")))
     return;
   ContactDeleteResult result;
   try {

@@ -1,9 +1,11 @@
+#include "core/contacts/contact_record.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QUrlQuery>
-#include <gtest/gtest.h>
 
-#include "core/contacts/contact_record.h"
 #include "core/foundation/database.h"
 #include "core/notes/pictures.h"
 #include "test_database.h"
@@ -26,7 +28,7 @@ TEST(ContactCard, BirthdayAndPartnershipTooltips) {
   const Birthday birthdays[] = {
       {D(1960, 3, 1), none, "Age: 65 year"},
       {D(1960, 3, 1), D(2000, 2, 28), "Deceased on: 39 year"},  // 14608 days: just under 40
-      {D(1960, 6, 2), none, "Age: 64 year"},                     // the birthday is tomorrow
+      {D(1960, 6, 2), none, "Age: 64 year"},                    // the birthday is tomorrow
       {none, D(2000, 2, 28), ""},
   };
   for (const Birthday& c : birthdays)
@@ -44,8 +46,7 @@ TEST(ContactCard, BirthdayAndPartnershipTooltips) {
       {none, D(2000, 6, 9), none, none, ""},
   };
   for (const Partnership& c : partnerships)
-    EXPECT_EQ(PartnershipTooltip(c.start, c.end, c.headDeath, c.partnerDeath, today), c.tip)
-        << c.tip.toStdString();
+    EXPECT_EQ(PartnershipTooltip(c.start, c.end, c.headDeath, c.partnerDeath, today), c.tip) << c.tip.toStdString();
 }
 
 TEST(ContactCard, CaptionAndRequiredFields) {
@@ -78,9 +79,10 @@ class ContactData : public ::testing::Test {
  protected:
   qint64 AddContact(const QString& surname, const QString& line1 = QString(), const QVariant& line2 = QVariant(),
                     const QVariant& postcode = QVariant(), const QVariant& city = QVariant()) {
-    RunSql("insert into Contacts (con_type_id, con_fullname, con_adres1, con_adres2, con_postcode, con_city) "
-           "values (1, ?, ?, ?, ?, ?)",
-           {surname, line1.isEmpty() ? QVariant() : QVariant(line1), line2, postcode, city});
+    RunSql(
+        "insert into Contacts (con_type_id, con_fullname, con_adres1, con_adres2, con_postcode, con_city) "
+        "values (1, ?, ?, ?, ?, ?)",
+        {surname, line1.isEmpty() ? QVariant() : QVariant(line1), line2, postcode, city});
     return LastInsertId();
   }
   qint64 Insert(const QString& sql, const SqlParams& params) {
@@ -103,8 +105,9 @@ TEST_F(ContactData, LinksAreUnderlinedForFamilyOnEitherSide) {
 
   Insert("insert into Communication (comm_con_id) values (?)", {anna});
   Insert("insert into Agenda (ag_con_id, ag_date) values (?, '2025-01-01')", {anna});
-  Insert("insert into Lending (lend_con_id, lend_date, lend_lib_desc, lend_con_desc) values (?, '2025-01-01', 'b', 'c')",
-         {anna});
+  Insert(
+      "insert into Lending (lend_con_id, lend_date, lend_lib_desc, lend_con_desc) values (?, '2025-01-01', 'b', 'c')",
+      {anna});
   EXPECT_EQ(ReadContactLinks(t.db(), anna), (ContactLinks{true, true, true, true}));
   EXPECT_EQ(ReadContactLinks(t.db(), piet), (ContactLinks{true, false, false, false}));
   EXPECT_EQ(ReadContactLinks(t.db(), 0), ContactLinks{});
@@ -143,8 +146,13 @@ class ContactDelete : public ContactData {
     pietFamily = Insert("insert into Family (fam_con_id, fam_rel_con_id) values (?, 0)", {piet});
     comm = Insert("insert into Communication (comm_con_id) values (?)", {anna});
     pietComm = Insert("insert into Communication (comm_con_id) values (?)", {piet});
-    for (const auto& [letter, id] : {std::pair<QString, qint64>{"C", anna}, {"F", ownFamily}, {"F", relatedFamily},
-                                     {"M", comm}, {"C", piet}, {"F", pietFamily}, {"M", pietComm}})
+    for (const auto& [letter, id] : {std::pair<QString, qint64>{"C", anna},
+                                     {"F", ownFamily},
+                                     {"F", relatedFamily},
+                                     {"M", comm},
+                                     {"C", piet},
+                                     {"F", pietFamily},
+                                     {"M", pietComm}})
       Insert("insert into Postit (post_type, post_ref_id, post_note) values (?, ?, 'note')", {letter, id});
     for (int i = 0; i < 3; ++i) {
       const qint64 pic = Insert("insert into Pics (pic_type, pic_ref_id, pic_desc) values ('C', ?, 'photo')", {anna});
@@ -157,8 +165,9 @@ class ContactDelete : public ContactData {
   }
 
   int Rows() {
-    return Count("select (select count(*) from Contacts) + (select count(*) from Family) + "
-                 "(select count(*) from Communication) + (select count(*) from Postit) + (select count(*) from Pics)");
+    return Count(
+        "select (select count(*) from Contacts) + (select count(*) from Family) + "
+        "(select count(*) from Communication) + (select count(*) from Postit) + (select count(*) from Pics)");
   }
   bool AllFilesThere() const {
     for (const QString& f : annaFiles)
@@ -203,9 +212,11 @@ TEST_F(ContactDelete, IsRefusedWholeWhileOtherRecordsNameTheContact) {
   const Use uses[] = {
       {"appointment", "insert into Agenda (ag_con_id, ag_date) values (?, '2025-01-01')",
        "This contact still has appointments."},
-      {"lending", "insert into Lending (lend_con_id, lend_date, lend_lib_desc, lend_con_desc) values (?, '2025-01-01', 'b', 'c')",
+      {"lending",
+       "insert into Lending (lend_con_id, lend_date, lend_lib_desc, lend_con_desc) values (?, '2025-01-01', 'b', 'c')",
        "This contact still has lending records."},
-      {"transaction of the contact", "insert into Tax (tax_type, tax_ref_id, tax_date, tax_desc) values ('C', ?, '2025-01-01', 'gift')",
+      {"transaction of the contact",
+       "insert into Tax (tax_type, tax_ref_id, tax_date, tax_desc) values ('C', ?, '2025-01-01', 'gift')",
        "This contact still has financial transactions."},
       {"transaction of its communication",
        "insert into Tax (tax_type, tax_ref_id, tax_date, tax_desc) values ('M', ?, '2025-01-01', 'gift')",
@@ -226,7 +237,8 @@ TEST_F(ContactDelete, IsRefusedWholeWhileOtherRecordsNameTheContact) {
   }
 
   // A transaction on another household's communication row is no reason to refuse.
-  Insert("insert into Tax (tax_type, tax_ref_id, tax_date, tax_desc) values ('M', ?, '2025-01-01', 'gift')", {pietComm});
+  Insert("insert into Tax (tax_type, tax_ref_id, tax_date, tax_desc) values ('M', ?, '2025-01-01', 'gift')",
+         {pietComm});
   Insert("insert into Agenda (ag_con_id, ag_date) values (?, '2025-01-01')", {piet});
   EXPECT_TRUE(DeleteContact(t.db(), anna, pictures).deleted);
 }
@@ -239,14 +251,14 @@ TEST_F(ContactDelete, RolledBackByTheCallerKeepsRowsAndFiles) {
     EXPECT_TRUE(result.deleted);
     EXPECT_EQ(result.pictureFiles, annaFiles);
     EXPECT_TRUE(AllFilesThere());  // the files wait for the commit
-  }  // no commit
+  }                                // no commit
   EXPECT_EQ(Rows(), before);
   EXPECT_TRUE(AllFilesThere());
 }
 
 TEST_F(ContactDelete, PicturesOfOneRecordOnly) {
   RunSql("insert into Pics (pic_type, pic_ref_id) values ('L', ?)", {anna});  // a library record with the same id
-  QFile::remove(annaFiles.first());  // a picture whose file was never chosen
+  QFile::remove(annaFiles.first());                                           // a picture whose file was never chosen
   EXPECT_EQ(DeletePictures(t.db(), "C", anna, pictures), 3);
   EXPECT_EQ(Count("select count(*) from Pics where pic_type = 'L'"), 1);
   EXPECT_EQ(Count("select count(*) from Pics where pic_type = 'C' and pic_ref_id = ?", {piet}), 1);

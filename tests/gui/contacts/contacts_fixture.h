@@ -1,15 +1,16 @@
 #pragma once
 // The contact card under test: a database with a few list rows, a pinned day, a pictures
 // folder of its own, and helpers to reach the card's fields by their column names.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/foundation/app_paths.h"
 #include "core/foundation/database.h"
@@ -60,8 +61,10 @@ class ContactsFixture : public ::testing::Test {
   static DateField* Date(QWidget* s, const char* name) { return Field<DateField>(s, name); }
   static QPushButton* Button(QWidget* s, const char* name) { return Field<QPushButton>(s, name); }
   static void Click(QWidget* s, const char* name) {
-    if (auto* b = s->findChild<QAbstractButton*>(QString::fromLatin1(name))) b->click();
-    else ADD_FAILURE() << "no button " << name;
+    if (auto* b = s->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+      b->click();
+    else
+      ADD_FAILURE() << "no button " << name;
     QApplication::processEvents();
   }
   static void Choose(QWidget* s, const char* name, const QString& text) {

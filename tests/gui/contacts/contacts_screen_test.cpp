@@ -136,16 +136,24 @@ TEST_F(ContactsCard, AgeTooltipsFollowTheDateFields) {
 
 TEST_F(ContactsCard, SwapTwiceGivesEveryFieldBack) {
   const qint64 id = AddContact("Visser", "Anna");
-  RunSql("update Contacts set con_initials = 'A.', con_sex_type_id = 3, con_birthday = '1960-03-01', "
-         "con_baptday = '1960-05-01', con_part_fullname = 'Bakker', con_part_firstname = 'Bram', "
-         "con_part_sex_type_id = 2, con_part_deathday = '2020-01-01', con_adres1 = 'Kerkstraat 1' where con_id = ?",
-         {id});
+  RunSql(
+      "update Contacts set con_initials = 'A.', con_sex_type_id = 3, con_birthday = '1960-03-01', "
+      "con_baptday = '1960-05-01', con_part_fullname = 'Bakker', con_part_firstname = 'Bram', "
+      "con_part_sex_type_id = 2, con_part_deathday = '2020-01-01', con_adres1 = 'Kerkstraat 1', "
+      "con_part_start = '1985-05-10', con_notes = 'Visit after the summer.' where con_id = ?",
+      {id});
   Contacts* s = Open("*");
-  const char* fields[] = {"con_fullname", "con_initials", "con_firstname", "con_sex_type_id", "con_member_type_id",
-                          "con_birthday", "con_deathday", "con_baptday", "con_profday", "con_part_fullname",
-                          "con_part_initials", "con_part_firstname", "con_part_sex_type_id",
-                          "con_part_member_type_id", "con_part_birthday", "con_part_deathday", "con_part_baptday",
-                          "con_part_profday", "con_adres1", "con_type_id"};
+  Snapshot(s, "contacts_card");
+  const char* fields[] = {"con_fullname",         "con_initials",
+                          "con_firstname",        "con_sex_type_id",
+                          "con_member_type_id",   "con_birthday",
+                          "con_deathday",         "con_baptday",
+                          "con_profday",          "con_part_fullname",
+                          "con_part_initials",    "con_part_firstname",
+                          "con_part_sex_type_id", "con_part_member_type_id",
+                          "con_part_birthday",    "con_part_deathday",
+                          "con_part_baptday",     "con_part_profday",
+                          "con_adres1",           "con_type_id"};
   FieldBinder binder;  // reads any kind of field the way the card stores it
   auto values = [&] {
     QStringList out;
@@ -193,8 +201,10 @@ TEST_F(ContactsCard, FamilyUnderlineAlsoForTheRelatedPersonAndAfterActivation) {
 }
 
 TEST_F(ContactsCard, PickedAddressLineBringsTheRestOfTheAddress) {
-  RunSql("insert into Contacts (con_type_id, con_fullname, con_adres1, con_adres2, con_postcode, con_city) values "
-         "(2, 'Visser', 'Kerkstraat 1', 'Achterhuis', '8011 AB', 'Zwolle'), (2, 'Bakker', 'Dorpsweg 9', NULL, NULL, 'Ens')");
+  RunSql(
+      "insert into Contacts (con_type_id, con_fullname, con_adres1, con_adres2, con_postcode, con_city) values "
+      "(2, 'Visser', 'Kerkstraat 1', 'Achterhuis', '8011 AB', 'Zwolle'), (2, 'Bakker', 'Dorpsweg 9', NULL, NULL, "
+      "'Ens')");
   Contacts* s = Open("*");  // Bakker, the newest
   dialogs.PickNext(Dialogs::PickAnswer::Replace, "Kerkstraat 1");
   Click(s, "pick_con_adres1");
@@ -225,10 +235,11 @@ TEST_F(ContactsCard, DeleteTakesTheDependantsOrIsRefusedWhole) {
   vilmara::testing::WriteFile(file, "photo");
   RunSql("insert into Agenda (ag_con_id, ag_date) values (?, '2025-06-10')", {anna});
   auto dependants = [&] {
-    return Count("select (select count(*) from Family where fam_con_id = ?1 or fam_rel_con_id = ?1) + "
-                 "(select count(*) from Communication where comm_con_id = ?1) + "
-                 "(select count(*) from Postit where post_ref_id = ?1) + (select count(*) from Pics where pic_ref_id = ?1)",
-                 {anna});
+    return Count(
+        "select (select count(*) from Family where fam_con_id = ?1 or fam_rel_con_id = ?1) + "
+        "(select count(*) from Communication where comm_con_id = ?1) + "
+        "(select count(*) from Postit where post_ref_id = ?1) + (select count(*) from Pics where pic_ref_id = ?1)",
+        {anna});
   };
 
   Contacts* s = Open("*");
@@ -238,8 +249,9 @@ TEST_F(ContactsCard, DeleteTakesTheDependantsOrIsRefusedWhole) {
   // No at the question: nothing happens.
   dialogs.AnswerNext(Dialogs::Answer::No);
   Click(s, "delete");
-  EXPECT_EQ(dialogs.LastText(), "Do you want to delete this information?\r\n\r\nAll family relationships of and "
-                                "communication with this contact will be deleted as well !");
+  EXPECT_EQ(dialogs.LastText(),
+            "Do you want to delete this information?\r\n\r\nAll family relationships of and "
+            "communication with this contact will be deleted as well !");
   EXPECT_EQ(dependants(), 5);
 
   // The appointment keeps the contact, and with it everything else.
@@ -296,7 +308,8 @@ TEST_F(ContactsCard, BackStoresOrAsksBeforeLosingTheChange) {
   dialogs.AnswerNext(Dialogs::Answer::No);
   s->close();
   EXPECT_TRUE(s->isVisible());
-  EXPECT_EQ(dialogs.LastText(), "Do you want to close the window [My contacts: Anna Visser]?\r\nChanges will be discarded.");
+  EXPECT_EQ(dialogs.LastText(),
+            "Do you want to close the window [My contacts: Anna Visser]?\r\nChanges will be discarded.");
   s->close();
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(Stored("con_telhome", id), "038-1234567");
@@ -313,8 +326,8 @@ TEST_F(ContactsCard, LinkButtonsOpenTheirScreensWithTheContact) {
     bool StaysLoaded() const override { return true; }
     void Open() override { opened.push_back({objectName(), OpeningText()}); }
   };
-  const QStringList names = {"family_list", "comm_list", "agenda_list", "lend_list", "tax_list", "pic_list",
-                             "envelop", "search"};
+  const QStringList names = {"family_list", "comm_list", "agenda_list", "lend_list",
+                             "tax_list",    "pic_list",  "envelop",     "search"};
   for (const QString& name : names) RegisterScreen(name, [name] { return new Recorder(name); });
   opened.clear();
 
@@ -362,7 +375,9 @@ TEST_F(ContactsCard, PostcodeButtonSearchesTheMapForTheAddressLeftLast) {
     urls << url;
     return true;
   });
-  RunSql("insert into Contacts (con_type_id, con_fullname, con_postcode, con_city) values (2, 'Visser', '8011 AB', 'Zwolle')");
+  RunSql(
+      "insert into Contacts (con_type_id, con_fullname, con_postcode, con_city) values (2, 'Visser', '8011 AB', "
+      "'Zwolle')");
   Contacts* s = Open("*");
   Click(s, "get_postcode");  // nothing left yet: the postcode
   Line(s, "con_adres1")->setText("Dijk & Weg 3#b");

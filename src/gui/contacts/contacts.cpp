@@ -236,7 +236,7 @@ void Contacts::BuildForm() {
   {
     auto* g = FrameGrid(family);
     QComboBox* marital = choice(family, QStringLiteral("con_marital_type_id"), QStringLiteral("MaritalTypes"));
-    auto* children = Named(new QComboBox(family), QStringLiteral("con_children"));
+    auto* children = children_ = Named(new QComboBox(family), QStringLiteral("con_children"));
     for (int n = 0; n <= 9; ++n) children->addItem(QString::number(n), qlonglong(n));
     children->setCurrentIndex(-1);
     fields_.Bind(children, kTable, QStringLiteral("con_children"));
@@ -540,6 +540,15 @@ void Contacts::ShowRow(int index) {
     return;
   }
   pos_ = index;
+  ReadLoadedRow();
+}
+
+void Contacts::ReadLoadedRow() {
+  // A number of children beyond the list (brought in by an import) is offered as it is, so
+  // that storing another change never empties it.
+  const QVariant children = record_->Value(QStringLiteral("con_children"));
+  if (!children.isNull() && children_->findData(children.toLongLong()) < 0)
+    children_->addItem(children.toString(), children.toLongLong());
   newRow_ = false;
   shown_ = true;
   fields_.ReadFrom(*record_);
@@ -561,11 +570,7 @@ void Contacts::ShowCallerRow() {
     return;
   }
   pos_ = 0;
-  newRow_ = false;
-  shown_ = true;
-  fields_.ReadFrom(*record_);
-  extNotes_ = record_->Value(QStringLiteral("con_ext_notes")).toString();
-  AfterShow();
+  ReadLoadedRow();
 }
 
 void Contacts::StartNewRow() {

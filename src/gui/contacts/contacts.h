@@ -75,6 +75,7 @@ class Contacts : public Screen {
 
   void ShowRow(int index);
   void ShowCallerRow();
+  void ReadLoadedRow();  // the row just loaded, onto the card
   void StartNewRow();
   void ShowNothing();
   void AfterShow();
@@ -125,6 +126,7 @@ class Contacts : public Screen {
   QLineEdit* adres2_;
   QLineEdit* postcode_;
   QLineEdit* city_;
+  QComboBox* children_;
   QCheckBox* reminder_;
   QCheckBox* always_;
   QList<QComboBox*> listChoices_;  // with the list table in their "list" property

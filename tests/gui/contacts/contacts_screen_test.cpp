@@ -401,6 +401,15 @@ TEST_F(ContactsCard, ChoicesCaptionsAndReminderBoxes) {
   EXPECT_EQ(type->currentText(), "Member");
   EXPECT_EQ(Field<QComboBox>(s, "con_sex_type_id")->itemText(0), "");
   EXPECT_EQ(Field<QComboBox>(s, "con_children")->count(), 10);
+  // Twelve children from an import survive an edit of another field.
+  const qint64 id = s->property("shownContactId").toLongLong();
+  RunSql("update Contacts set con_children = 12");
+  s = Open("*");
+  EXPECT_EQ(Field<QComboBox>(s, "con_children")->currentText(), "12");
+  Line(s, "con_city")->setText("Kampen");
+  Click(s, "back");
+  EXPECT_EQ(Stored("con_children", id), "12");
+  s = Open("*");
   EXPECT_EQ(Field<QLabel>(s, "label_con_spec1")->text(), "Special remarks");
   EXPECT_EQ(Field<QLabel>(s, "label_con_spec2")->text(), "Field 2");
   EXPECT_EQ(Field<QLabel>(s, "label_con_spec3")->text(), "Occupation && work");  // shown with its "&"

@@ -15,6 +15,7 @@
 #include "core/foundation/settings.h"
 #include "gui/exchange/printing.h"
 #include "gui/foundation/framework.h"
+#include "gui/foundation/navigation_caller.h"
 #include "gui/foundation/progress.h"
 #include "gui/foundation/screen_registry.h"
 
@@ -300,7 +301,14 @@ bool GridList::OpenFromList(const QString& mode, const QString& screen, const QS
   } else if (letter == QLatin1Char('U') || letter == QLatin1Char('D')) {
     if (hasRow) OpenScreen(screen, QString(letter) + QLatin1Char(';') + parameter + QLatin1Char(';') + id + QLatin1Char(';') + extra);
   } else if (letter == QLatin1Char('V')) {
-    if (hasRow) OpenScreen(screen, QStringLiteral("*") + id);
+    if (!hasRow) return true;
+    // The contact and library screens walk this list's rows; "*" at the end shows one record.
+    if (!mode.endsWith(QLatin1Char('*')) && WalksCallingList(screen)) {
+      SetNavigationCaller(screen, this, idColumn);
+      OpenScreen(screen, QStringLiteral("*&"));
+    } else {
+      OpenScreen(screen, QStringLiteral("*") + id);
+    }
   } else {
     return hasRow;
   }

@@ -73,8 +73,10 @@ class GridList : public QTableView {
   void RestoreLayout();
 
   // Opens the record screen for the current row: "I" new, "U" edit, "D" delete, "V" view,
-  // optionally followed by the 1-based column of the id and "*". Other modes open nothing
-  // and answer whether a row is current.
+  // optionally followed by the 1-based column of the id and "*". "V" opens the contact and
+  // library screens with "*&", handing them this grid to walk (see navigation_caller.h);
+  // with "*", and for other screens, it opens "*" + id. Other modes open nothing and answer
+  // whether a row is current.
   bool OpenFromList(const QString& mode, const QString& screen, const QString& parameter = QString(),
                     const QString& extra = QString());
 

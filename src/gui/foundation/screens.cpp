@@ -1,5 +1,6 @@
 // The one list of the program's screens. A screen is wired by adding its line here; menus,
 // tiles and buttons only call OpenScreen with its name.
+#include "gui/contacts/contacts.h"
 #include "gui/contacts/family_edit.h"
 #include "gui/contacts/family_list.h"
 #include "gui/foundation/screen_registry.h"
@@ -16,6 +17,7 @@ void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
   RegisterScreen(QStringLiteral("action_list"), [] { return new ActionList(); });
   RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
+  RegisterScreen(QStringLiteral("contacts"), [] { return new Contacts(); });
   RegisterScreen(QStringLiteral("family_edit"), [] { return new FamilyEdit(); });
   RegisterScreen(QStringLiteral("family_list"), [] { return new FamilyList(); });
   RegisterScreen(QStringLiteral("setup"), [] { return new Setup(); });

@@ -1,5 +1,6 @@
 // The one list of the program's screens. A screen is wired by adding its line here; menus,
 // tiles and buttons only call OpenScreen with its name.
+#include "gui/contacts/specialdays_list.h"
 #include "gui/foundation/screen_registry.h"
 #include "gui/foundation/setup.h"
 #include "gui/mainwindow/password.h"
@@ -15,6 +16,7 @@ void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("action_list"), [] { return new ActionList(); });
   RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
   RegisterScreen(QStringLiteral("setup"), [] { return new Setup(); });
+  RegisterScreen(QStringLiteral("specialdays_list"), [] { return new SpecialdaysList(); });
   RegisterScreen(QStringLiteral("welcome"), [] { return new Welcome(); });
   RegisterScreen(QStringLiteral("password"), [] { return new Password(); });
 }

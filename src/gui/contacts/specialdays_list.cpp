@@ -63,6 +63,9 @@ SpecialdaysList::SpecialdaysList(QWidget* parent)
   period_ = new QComboBox(this);
   period_->setObjectName(QStringLiteral("per_cnt"));
   FillChoices(period_, QString::fromLatin1(kPeriods), 0);
+  // As wide as the longest period, not as the separator line.
+  period_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  period_->setMinimumContentsLength(static_cast<int>(QStringLiteral("Three months ahead").size()));
   addChoice(0, QStringLiteral("Type of day"), dayType_);
   addChoice(1, QStringLiteral("Type of contact"), contactType_);
   addChoice(2, QStringLiteral("Section"), areaType_);

@@ -1,14 +1,20 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "core/foundation/database.h"
+#include "core/foundation/schema.h"
 #include "core/foundation/settings.h"
+#include "core/foundation/version.h"
+#include "gui/foundation/program.h"
 #include "gui/foundation/date_field.h"
 #include "gui/foundation/grid_list.h"
 #include "gui/foundation/help_window.h"
@@ -185,6 +191,37 @@ TEST_F(SpecialdaysListTest, AnEmptyWindowHasNoRowsAndNoRowButtons) {
   dialogs_.Clear();
   QTest::keyClick(list->Grid(), Qt::Key_Return);
   EXPECT_TRUE(dialogs_.Messages().isEmpty());
+}
+
+TEST(SpecialDaysAtStart, TheMainWindowCountsTheDaysOfTheComingDays) {
+  QTemporaryDir folder;
+  {
+    CreateNewDatabase(folder.path() + "/vilmara.dat");
+    auto db = Database::Open(folder.path() + "/vilmara.dat");
+    db->RunSql("update Settings set type_val = ? where type_id = 14", {VersionCaption()});
+    db->RunScript(
+        "insert into Settings (type_id, type_val) values (1, 'Ds. A. de Vries'), (6, '7'), (20, '2026-05-01');"
+        "insert into Contacts (con_fullname, con_reminder, con_birthday) values "
+        "('Within a week', -1, '1950-05-19'), ('Eight days on', -1, '1950-05-21'), ('Not reminded', 0, '1950-05-14');"
+        // What an earlier start left behind goes.
+        "insert into SpecialDays (type_id, con_id, con_now) values (2, 1, '2026-01-01'), (99, null, null);");
+  }
+  ScriptedDialogs dialogs;
+  PinnedClock clock(QDateTime(QDate(2026, 5, 13), QTime(9, 0)));
+  QString count;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->objectName() != "mainmenu" || !w->isVisible()) continue;
+      count = w->findChild<QLabel*>("count_specialdays")->text();
+      w->close();  // the exit question is answered Yes
+    }
+  });
+  driver.start(10);
+  EXPECT_EQ(RunProgram(*qApp, folder.path()), 0);
+  EXPECT_EQ(count.toStdString(), "1");
+  auto db = Database::Open(folder.path() + "/vilmara.dat");
+  EXPECT_EQ(db->QueryValue("select con_now from view_specialdays").toString().toStdString(), "2026-05-19");
 }
 
 }  // namespace

@@ -42,9 +42,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     start->close();
     start.reset();
 
-    bool daysOk = false;
-    const int days = Settings().Slot(6).trimmed().toInt(&daysOk);
-    RebuildSpecialDays(*db, Today(), daysOk ? days : 0);
+    RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
 
     RegisterAllScreens();
     // Welcome and password come before the main window: nothing of the data shows until the

@@ -3,6 +3,7 @@
 #include "gui/contacts/contacts.h"
 #include "gui/contacts/family_edit.h"
 #include "gui/contacts/family_list.h"
+#include "gui/contacts/specialdays_list.h"
 #include "gui/foundation/screen_registry.h"
 #include "gui/foundation/setup.h"
 #include "gui/mainwindow/password.h"
@@ -21,6 +22,7 @@ void RegisterAllScreens() {
   RegisterScreen(QStringLiteral("family_edit"), [] { return new FamilyEdit(); });
   RegisterScreen(QStringLiteral("family_list"), [] { return new FamilyList(); });
   RegisterScreen(QStringLiteral("setup"), [] { return new Setup(); });
+  RegisterScreen(QStringLiteral("specialdays_list"), [] { return new SpecialdaysList(); });
   RegisterScreen(QStringLiteral("welcome"), [] { return new Welcome(); });
   RegisterScreen(QStringLiteral("password"), [] { return new Password(); });
 }

@@ -33,9 +33,10 @@ TEST_F(PasswordTest, SetThenCheckedWithAnyMixOfCapitals) {
   EXPECT_EQ(stored, settings.Slot(25));
   EXPECT_TRUE(IsPasswordHash(stored));
   EXPECT_TRUE(PasswordIsSet(stored));
-  // The slot never holds the text, in any letter case.
-  EXPECT_FALSE(stored.contains("kerk", Qt::CaseInsensitive));
-  EXPECT_FALSE(stored.contains("pad", Qt::CaseInsensitive));
+  // The slot never holds the text, in any letter case. (Only the whole text is looked for: a
+  // short word such as "pad" turns up in a random salt now and then.)
+  EXPECT_FALSE(stored.contains("kerk pad", Qt::CaseInsensitive));
+  EXPECT_FALSE(stored.contains("kerkpad", Qt::CaseInsensitive));
   // Salted: the same password twice gives two different slots.
   EXPECT_NE(StoredPassword("Kerk Pad"), StoredPassword("Kerk Pad"));
 

@@ -169,13 +169,30 @@ TEST_F(SpecialdaysListTest, TheButtonsOpenTheirScreensForTheCurrentRow) {
   appointment->deleteLater();
   QApplication::processEvents();
 
-  // The contact screen and the others are not part of this build yet: each says so once.
+  // Detail, Enter and the envelope walk into the contact card on the current row's contact;
+  // the letter screen and the search screen are not part of this build yet: each says so once.
+  const auto shownContact = [] {
+    Screen* card = LoadedScreen("contacts");
+    return card && card->isVisible() ? card->property("shownContactId").toLongLong() : -1;
+  };
+  const auto hideCard = [] {
+    if (Screen* card = LoadedScreen("contacts")) card->hide();
+  };
   dialogs_.Clear();
   QTest::mouseClick(list->findChild<QPushButton*>("goto_detail"), Qt::LeftButton);
+  EXPECT_EQ(shownContact(), 1);
+  hideCard();
+  list->Grid()->SetCurrentRow(1);
+  const qint64 first = list->Grid()->Value(1, 1).toLongLong();
   QTest::keyClick(list->Grid(), Qt::Key_Return);
+  EXPECT_EQ(shownContact(), first);
+  hideCard();
   QTest::mouseClick(list->findChild<QPushButton*>("goto_envelop"), Qt::LeftButton);
+  EXPECT_EQ(shownContact(), first);
   QTest::mouseClick(list->findChild<QPushButton*>("searchit"), Qt::LeftButton);
-  EXPECT_EQ(dialogs_.Texts(), QStringList(4, "This part of Vilmara is not available yet."));
+  EXPECT_EQ(dialogs_.Texts(), QStringList(2, "This part of Vilmara is not available yet."));
+  delete LoadedScreen("contacts");  // it holds on to this test's database otherwise
+  QApplication::processEvents();
 
   for (QPushButton* button : list->findChildren<QPushButton*>())
     if (button->text() == "&Help") QTest::mouseClick(button, Qt::LeftButton);

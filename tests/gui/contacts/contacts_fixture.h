@@ -18,6 +18,7 @@
 #include "gui/foundation/date_field.h"
 #include "gui/foundation/screen_registry.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 namespace vilmara::testing {
@@ -77,12 +78,6 @@ class ContactsFixture : public ::testing::Test {
     return QueryValue("select " + column + " from Contacts where con_id = ?", {id}).toString();
   }
   static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params).toInt(); }
-  static void Snapshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   TestDatabase t;
   ScriptedDialogs dialogs;

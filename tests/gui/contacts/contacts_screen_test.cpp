@@ -12,6 +12,7 @@
 
 using namespace vilmara;
 using vilmara::testing::ContactsFixture;
+using vilmara::testing::SaveSnapshot;
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(ContactsCard, SwapTwiceGivesEveryFieldBack) {
       "con_part_start = '1985-05-10', con_notes = 'Visit after the summer.' where con_id = ?",
       {id});
   Contacts* s = Open("*");
-  Snapshot(s, "contacts_card");
+  SaveSnapshot(s, "contacts_card");
   const char* fields[] = {"con_fullname",         "con_initials",
                           "con_firstname",        "con_sex_type_id",
                           "con_member_type_id",   "con_birthday",

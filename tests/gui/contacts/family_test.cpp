@@ -17,11 +17,13 @@
 #include "gui/foundation/grid_list.h"
 #include "gui/foundation/screen_registry.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::PinnedClock;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -129,12 +131,6 @@ class FamilyScreens : public ::testing::Test {
     RunSql("insert into Postit (post_type, post_ref_id, post_note, post_clip) values ('F', ?, 'call', -1)", {relation});
   }
   static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params).toInt(); }
-  static void Snapshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -258,7 +254,7 @@ TEST_F(FamilyScreens, TickingTheContactBoxEmptiesTheOwnDataAndClearingItKeepsThe
   EXPECT_TRUE(Field<QGroupBox>(s, "data_frame")->isVisible());
   EXPECT_FALSE(Field<QGroupBox>(s, "select_frame")->isVisible());
   EXPECT_EQ(Field<QLineEdit>(s, "fam_firstname")->text(), "Pieter");
-  Snapshot(s, "family_edit_member");
+  SaveSnapshot(s, "family_edit_member");
 
   box->setChecked(true);
   EXPECT_FALSE(Field<QGroupBox>(s, "data_frame")->isVisible());
@@ -373,18 +369,15 @@ TEST(FamilyDemo, ListAndRelationOverTheDemoParish) {
   ASSERT_TRUE(list);
   const int rows = list->Grid()->RowCount();
   EXPECT_EQ(rows, QueryValue("select count(*) from view_family where fam_con_id = ?", {id}).toInt());
-  const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");
-  if (!dir.isEmpty()) {
-    QApplication::processEvents();
-    list->grab().save(QString::fromUtf8(dir) + "/family_list.png");
+  if (qEnvironmentVariableIsSet("VILMARA_SNAPSHOT_DIR")) {
+    SaveSnapshot(list, "family_list");
     for (int r = 1; r <= rows; ++r) {
       const bool linked = list->Grid()->Value(r, 17).toLongLong() > 0;
       list->Grid()->SetCurrentRow(r);
       QTest::mouseClick(list->findChild<QPushButton*>("update"), Qt::LeftButton);
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<FamilyEdit*>(w); e && e->isVisible()) {
-          QApplication::processEvents();
-          e->grab().save(QString::fromUtf8(dir) + (linked ? "/family_edit_linked.png" : "/family_edit_member.png"));
+          SaveSnapshot(e, linked ? "family_edit_linked" : "family_edit_member");
           e->Cancel();
         }
       QApplication::processEvents();

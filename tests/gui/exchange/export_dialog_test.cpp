@@ -18,9 +18,11 @@
 #include "core/foundation/settings.h"
 #include "gui/foundation/widget_dialogs.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 
 namespace {
 
@@ -70,10 +72,6 @@ class ExportDialogTest : public ::testing::Test {
     if (shown) *shown = seen;
     return result;
   }
-  static void Snapshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the dialog by eye
-    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   ScriptedDialogs dialogs;
   QTemporaryDir dir;
@@ -106,7 +104,7 @@ TEST_F(ExportDialogTest, ListExportStoresItsChoiceOnly) {
     EXPECT_TRUE(Field<QRadioButton>(&export_, "opt_csv")->isChecked());
     EXPECT_EQ(Field<QLineEdit>(&export_, "file")->text(), dir.filePath("last.csv"));
     EXPECT_EQ(Field<QRadioButton>(&export_, "opt_xls")->text(), "To a &spreadsheet (.xlsx)");
-    Snapshot(&export_, "export_csv");
+    SaveSnapshot(&export_, "export_csv");
 
     // The spreadsheet takes no file name, even when one was typed.
     Click(&export_, "opt_xls");
@@ -158,7 +156,7 @@ TEST_F(ExportDialogTest, PrintingStoresOnlyItsOwnKey) {
   EXPECT_TRUE(Field<QRadioButton>(&print, "opt_portrait")->isChecked());
   EXPECT_EQ(Field<QCheckBox>(&print, "prt_state")->toolTip(),
             "You can always change this again via Menu - File - Printer setup.");
-  Snapshot(&print, "export_print");
+  SaveSnapshot(&print, "export_print");
 
   ChoosePdf(&print);
   Click(&print, "opt_landscape");
@@ -211,7 +209,7 @@ TEST_F(ExportDialogTest, MailingAsksForLabels) {
         Field<QSpinBox>(&mail, "labels_down")->setValue(c.down);
         Field<QSpinBox>(&mail, "labels_first")->setValue(c.first);
       }
-      if (c.first == 5) Snapshot(&mail, "export_labels");
+      if (c.first == 5) SaveSnapshot(&mail, "export_labels");
     }
     EXPECT_EQ(labels->isChecked(), c.labels);
     ChoosePdf(&mail);

@@ -17,10 +17,12 @@
 #include "gui/foundation/setup.h"
 #include "gui/mainwindow/password.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -78,10 +80,6 @@ class SetupScreen : public ::testing::Test {
     QTest::keyClicks(editor, text);
   }
   int Count(const QString& sql) { return QueryValue(sql).toInt(); }
-  void Snapshot(QWidget* w, const QString& name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -103,7 +101,7 @@ TEST_F(SetupScreen, OpensOnTheTabItsOpeningTextNames) {
     for (const char* button : {"new", "delete", "export", "print"})
       EXPECT_EQ(Child<QPushButton>(s, button)->isVisible(), c.tab == 1) << button << " on tab " << c.tab;
     EXPECT_TRUE(Child<QPushButton>(s, "back")->isVisible());
-    Snapshot(s, QStringLiteral("setup_tab%1").arg(c.tab));
+    SaveSnapshot(s, QStringLiteral("setup_tab%1").arg(c.tab));
     delete s;
   }
   // A second opening of a shown screen only turns to its tab.
@@ -254,7 +252,7 @@ TEST_F(SetupScreen, IncomeTypesAreShownThroughTheirViewAndWrittenToTaxTypes) {
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(Cell(s, 0, 1), "Income");
   EXPECT_EQ(Cell(s, 0, 5), "12.50");
-  Snapshot(s, "setup_income");
+  SaveSnapshot(s, "setup_income");
 
   QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
   EXPECT_EQ(Cell(s, 1, 3), "0");  // the income group

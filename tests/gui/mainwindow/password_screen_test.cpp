@@ -12,10 +12,12 @@
 #include "gui/foundation/screen_registry.h"
 #include "gui/mainwindow/password.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -45,10 +47,6 @@ class PasswordScreen : public ::testing::Test {
     QTest::mouseClick(p->ContinueButton(), Qt::LeftButton);
   }
   QString Slot25() { return QueryValue("select coalesce(max(type_val), '') from Settings where type_id=25").toString(); }
-  void Snapshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -68,7 +66,7 @@ TEST_F(PasswordScreen, SetModeStoresAHashThatAcceptsAnyMixOfCapitals) {
   EXPECT_EQ(p->Entry()->echoMode(), QLineEdit::Password);
   EXPECT_EQ(p->Entry()->maxLength(), 10);
   EXPECT_FALSE(p->windowFlags() & Qt::WindowCloseButtonHint);
-  Snapshot(p, "password_set");
+  SaveSnapshot(p, "password_set");
 
   Type(p, "Kerk Pad", "Kerk Pat");
   EXPECT_EQ(dialogs.LastTitle(), "Note");
@@ -88,7 +86,7 @@ TEST_F(PasswordScreen, SetModeStoresAHashThatAcceptsAnyMixOfCapitals) {
   EXPECT_FALSE(check->SetMode());
   EXPECT_EQ(check->TitleLabel()->text(), "Vilmara is protected with a password.");
   EXPECT_FALSE(check->Again()->isVisible());
-  Snapshot(check, "password_check");
+  SaveSnapshot(check, "password_check");
   Type(check, "  kERK pAD");
   EXPECT_EQ(closed_, (QList<bool>{true, true}));
   EXPECT_EQ(dialogs.Messages().size(), 1);

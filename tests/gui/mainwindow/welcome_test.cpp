@@ -11,10 +11,12 @@
 #include "gui/foundation/screen_registry.h"
 #include "gui/mainwindow/welcome.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 TEST(WelcomeScreen, CannotBeLeftWithoutANameAndAnAddress) {
@@ -27,8 +29,7 @@ TEST(WelcomeScreen, CannotBeLeftWithoutANameAndAnAddress) {
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), "Welcome to Vilmara");
   EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
-  const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-  if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/welcome.png");
+  SaveSnapshot(w, "welcome");
 
   const struct {
     const char* name;

@@ -12,10 +12,12 @@
 #include "gui/foundation/record_screen.h"
 #include "gui/foundation/screen_registry.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -40,10 +42,6 @@ class ActionScreen : public ::testing::Test {
     Field<DateField>(s, "act_start")->Edit()->setText(start);
     Field<DateField>(s, "act_date")->Edit()->setText(ready);
   }
-  void Snapshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-    if (!dir.isEmpty()) w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -60,7 +58,7 @@ TEST_F(ActionScreen, AddEditDelete) {
   EXPECT_FALSE(add->CancelButton()->isVisible());
   EXPECT_EQ(Field<QComboBox>(add, "act_ranking")->currentText(), "0");
   EXPECT_EQ(Field<QLineEdit>(add, "act_notes")->maxLength(), 50);
-  Snapshot(add, "action_add");
+  SaveSnapshot(add, "action_add");
 
   Fill(add, "Visit Mrs O'Neill", "14-12-2026", "20-Dec-2026");
   Field<QComboBox>(add, "act_ranking")->setCurrentIndex(7);
@@ -100,7 +98,7 @@ TEST_F(ActionScreen, AddEditDelete) {
   EXPECT_EQ(del->BackButton()->toolTip(), "Back to the previous screen. This record will be deleted.");
   EXPECT_EQ(del->CancelButton()->text(), "&No");
   EXPECT_TRUE(del->CancelButton()->isVisible());
-  Snapshot(del, "action_delete");
+  SaveSnapshot(del, "action_delete");
   QTest::mouseClick(del->CancelButton(), Qt::LeftButton);  // "No" keeps it
   EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 1);
   QApplication::processEvents();

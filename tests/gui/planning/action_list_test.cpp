@@ -12,10 +12,12 @@
 #include "gui/foundation/record_screen.h"
 #include "gui/foundation/screen_registry.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -83,7 +85,6 @@ TEST(ActionList, AFewHundredActionsLookLikeANativeList) {
   list->findChild<QCheckBox*>("outstanding")->setChecked(true);  // the list stays loaded between uses
   list->Refresh();
   EXPECT_EQ(list->windowTitle(), "My actions (180)");  // statuses 5 and 6 are not outstanding
-  const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");
-  if (!dir.isEmpty()) list->grab().save(QString::fromUtf8(dir) + "/action_list.png");
+  SaveSnapshot(list, "action_list");
   list->Back();
 }

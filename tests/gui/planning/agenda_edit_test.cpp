@@ -15,10 +15,12 @@
 #include "gui/foundation/screen_registry.h"
 #include "gui/planning/agenda_edit.h"
 #include "scripted_dialogs.h"
+#include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -100,12 +102,6 @@ class AgendaScreen : public ::testing::Test {
   static int Count(const QString& where = "1=1") {
     return QueryValue("select count(*) from Agenda where " + where).toInt();
   }
-  static void Snapshot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("VILMARA_SNAPSHOT_DIR");  // to look at the screen by eye
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();  // let the layout follow a frame that was shown or hidden
-    w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-  }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -119,7 +115,7 @@ TEST_F(AgendaScreen, NewSeriesWritesItsRepetitionsAndTellsHowMany) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "Add information");
   EXPECT_FALSE(Field<QWidget>(s, "repeat_frame")->isVisible());
-  Snapshot(s, "agenda_add");
+  SaveSnapshot(s, "agenda_add");
   Fill(s, "5-1-2005", "19:30", "21:00", "Bible study");
   Choose(s, "ag_type_id", "Meeting");
   Field<QLineEdit>(s, "ag_place")->setText("Church hall");
@@ -135,7 +131,7 @@ TEST_F(AgendaScreen, NewSeriesWritesItsRepetitionsAndTellsHowMany) {
   EXPECT_EQ(Count(), 0);
 
   Recur(s, "Week", "26-Jan-2005");
-  Snapshot(s, "agenda_series");
+  SaveSnapshot(s, "agenda_series");
   dialogs.Clear();
   Back(s);
   EXPECT_EQ(dialogs.Texts(), QStringList{kAdded.arg(4)});
@@ -191,7 +187,7 @@ TEST_F(AgendaScreen, SeriesHeadUnchangedChangedAndUnticked) {
   Field<QCheckBox>(s, "ag_recurring")->setChecked(false);
   EXPECT_FALSE(Field<QWidget>(s, "repeat_frame")->isVisible());
   EXPECT_TRUE(Field<QPushButton>(s, "copyit")->isEnabled());
-  Snapshot(s, "agenda_edit_unticked");
+  SaveSnapshot(s, "agenda_edit_unticked");
   dialogs.Clear();
   Back(s);
   EXPECT_EQ(dialogs.Texts(), QStringList{kAdded.arg(0)});
@@ -281,7 +277,7 @@ TEST_F(AgendaScreen, VisitNeedsAContactAndOffersItsAddress) {
   EXPECT_EQ(Field<QLineEdit>(s, "ag_place")->text(), "Kerkstraat 1, Utrecht");
   EXPECT_TRUE(Field<QPushButton>(s, "goto_comm")->isEnabled());
   Field<QLineEdit>(s, "ag_fam")->setText("  Anna ");
-  Snapshot(s, "agenda_visit");
+  SaveSnapshot(s, "agenda_visit");
   Back(s);
   RowSet row = OpenRecords("select * from Agenda");
   ASSERT_EQ(row.Count(), 1);
@@ -357,7 +353,7 @@ TEST_F(AgendaScreen, DeletingAHeadAsksAboutItsSeries) {
   EXPECT_EQ(s->windowTitle(), "Delete information");
   EXPECT_FALSE(Field<QPushButton>(s, "copyit")->isEnabled());
   EXPECT_FALSE(Field<QPushButton>(s, "goto_tax")->isEnabled());
-  Snapshot(s, "agenda_delete");
+  SaveSnapshot(s, "agenda_delete");
   dialogs.Clear();
   dialogs.AnswerNext(Dialogs::Answer::No);  // the repetitions stay
   Back(s);

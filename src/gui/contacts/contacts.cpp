@@ -579,6 +579,9 @@ void Contacts::StartNewRow() {
   // The empty choice of each list, as the table's defaults would store it.
   for (QComboBox* list : listChoices_) fields_.SetValueOf(list, 1);
   type_->setCurrentIndex(-1);
+  // A household's days are reminded unless the user says otherwise: that is why its dates
+  // are entered.
+  reminder_->setChecked(true);
   extNotes_.clear();
   newRow_ = true;
   shown_ = true;

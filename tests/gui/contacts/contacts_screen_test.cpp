@@ -56,6 +56,8 @@ TEST_F(ContactsCard, AnEmptyTableStartsANewContactThatSaveStores) {
   ASSERT_GT(id, 0);
   EXPECT_EQ(Stored("con_city", id), "Zwolle");
   EXPECT_EQ(Stored("con_type_id", id), "2");
+  EXPECT_EQ(Stored("con_reminder", id), "-1");  // a new household's days are reminded
+  EXPECT_EQ(Stored("con_remind_all", id), "0");
   EXPECT_EQ(s->windowTitle(), "My contacts: Anna Visser");
   EXPECT_EQ(Button(s, "insert")->text(), "&New");
   EXPECT_EQ(Line(s, "con_id")->text(), QString::number(id));

@@ -234,6 +234,14 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
   if (mode != Mode::Create && !info.exists())
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 does not exist.").arg(path));
 
+  // The engine's memory statistics take a lock around every allocation, and a long list makes
+  // millions of them; nothing here reads the statistics. Only possible before the engine's
+  // first use: later calls change nothing.
+  static const bool quiet = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)quiet;
   int flags = SQLITE_OPEN_NOMUTEX;
   switch (mode) {
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;

@@ -1,11 +1,14 @@
 // The grid list on the large parish: a first fill of 60,000 appointments with one paint, a
 // refresh in place, a sort and a filter. The first fill reports the bare engine loop over the
-// same statement beside it.
+// same statement beside it, and the memory it takes: the peak resident size above the one
+// before it.
 #include <benchmark/benchmark.h>
 
 #include <QPixmap>
 #include <QWidget>
+#include <QFile>
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 
 #include "common/parish.h"
@@ -27,6 +30,22 @@ Database& Connection() {
     return d;
   }();
   return *db;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 where there is none.
+double StatusKb(const char* name) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray prefix = QByteArray(name) + ':';
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble();
+  return 0;
+}
+
+// Sets the peak resident size back to the present one, so that a later peak is the work's own.
+bool ResetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 struct Window {
@@ -59,6 +78,35 @@ void FirstFill(benchmark::State& state) {
 }
 BENCHMARK(FirstFill)->Unit(benchmark::kMillisecond);
 
+void FillMemory(benchmark::State& state) {
+  Connection();
+  double peak = 0, kept = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<Window>();
+    malloc_trim(0);  // memory freed earlier in the process would otherwise hide the fill's own
+    if (!ResetPeak()) {
+      state.SkipWithError("the peak resident size cannot be reset here");
+      break;
+    }
+    const double before = StatusKb("VmRSS");
+    state.ResumeTiming();
+    w->grid->FillList(kSql, kColumns);
+    benchmark::DoNotOptimize(w->grid->grab());
+    state.PauseTiming();
+    peak += StatusKb("VmHWM") - before;
+    kept += StatusKb("VmRSS") - before;
+    w.reset();
+    state.ResumeTiming();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["peak_MB"] = peak / n / 1024;
+    state.counters["kept_MB"] = kept / n / 1024;
+  }
+}
+BENCHMARK(FillMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void RefreshInPlace(benchmark::State& state) {
   Connection();
   Window w;
@@ -79,6 +127,23 @@ void SortByColumn(benchmark::State& state) {
 }
 BENCHMARK(SortByColumn)->Unit(benchmark::kMillisecond);
 
+// The first sort of fresh rows, which also works out what it compares.
+void SortAfterRefresh(benchmark::State& state) {
+  Connection();
+  Window w;
+  w.grid->FillList(kSql, kColumns);
+  bool down = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.grid->sortByColumn(-1, Qt::AscendingOrder);
+    w.grid->FillList(kSql, kColumns);
+    state.ResumeTiming();
+    w.grid->sortByColumn(7, down ? Qt::DescendingOrder : Qt::AscendingOrder);
+    down = !down;
+  }
+}
+BENCHMARK(SortAfterRefresh)->Unit(benchmark::kMillisecond);
+
 void FilterText(benchmark::State& state) {
   Connection();
   Window w;
@@ -91,5 +156,20 @@ void FilterText(benchmark::State& state) {
   }
 }
 BENCHMARK(FilterText)->Unit(benchmark::kMillisecond);
+
+// The first filter of fresh rows, which also folds the column's texts.
+void FilterAfterRefresh(benchmark::State& state) {
+  Connection();
+  Window w;
+  w.grid->FillList(kSql, kColumns);
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.grid->FilterList({});
+    w.grid->FillList(kSql, kColumns);
+    state.ResumeTiming();
+    w.grid->FilterList({{7, vilmara::FilterCondition::Op::Contains, QStringLiteral("berg")}});
+  }
+}
+BENCHMARK(FilterAfterRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sqlite3.h>
@@ -22,15 +23,17 @@ RowSet::RowSet(QStringList columns, std::vector<QVariant> cells) : columns_(std:
   const size_t width = static_cast<size_t>(columns_.size());
   count_ = width == 0 ? 0 : static_cast<int>(cells.size() / width);
   const size_t perChunk = width * kChunkRows;
-  for (size_t start = 0; start < cells.size(); start += perChunk) {
-    const size_t end = std::min(cells.size(), start + perChunk);
-    chunks_.emplace_back(std::make_move_iterator(cells.begin() + static_cast<std::ptrdiff_t>(start)),
-                         std::make_move_iterator(cells.begin() + static_cast<std::ptrdiff_t>(end)));
+  const size_t used = width * static_cast<size_t>(count_);
+  for (size_t start = 0; start < used; start += perChunk) {
+    const size_t end = std::min(used, start + perChunk);
+    Chunk& chunk = chunks_.emplace_back();
+    Cell made{};
+    made.kind = Kind::Made;
+    chunk.cells.assign(end - start, made);
+    chunk.values.assign(std::make_move_iterator(cells.begin() + static_cast<std::ptrdiff_t>(start)),
+                        std::make_move_iterator(cells.begin() + static_cast<std::ptrdiff_t>(end)));
   }
 }
-
-RowSet::RowSet(QStringList columns, std::vector<Chunk> chunks, int count)
-    : columns_(std::move(columns)), chunks_(std::move(chunks)), count_(count) {}
 
 int RowSet::ColumnIndex(const QString& name) const {
   for (int i = 0; i < columns_.size(); ++i)
@@ -50,6 +53,45 @@ QVariant RowSet::Value(int column) const {
 }
 
 QVariant RowSet::Value(const QString& column) const { return Value(ColumnIndex(column)); }
+
+const RowSet::Cell& RowSet::CellAt(int row, int column, const Chunk** chunk, size_t* index) const {
+  *chunk = &chunks_[static_cast<size_t>(row / kChunkRows)];
+  *index = static_cast<size_t>(row % kChunkRows) * static_cast<size_t>(columns_.size()) + static_cast<size_t>(column);
+  return (*chunk)->cells[*index];
+}
+
+QVariant RowSet::Make(const Chunk& chunk, size_t index) {
+  const Cell& cell = chunk.cells[index];
+  switch (cell.kind) {
+    case Kind::Integer: return QVariant(static_cast<qlonglong>(cell.integer));
+    case Kind::Real: return QVariant(cell.real);
+    case Kind::Text:
+      return QVariant(QString::fromUtf8(chunk.bytes.data() + cell.offset, static_cast<qsizetype>(cell.size)));
+    case Kind::Blob:
+      return QVariant(QByteArray(chunk.bytes.data() + cell.offset, static_cast<qsizetype>(cell.size)));
+    case Kind::Made: return chunk.values[index];
+    case Kind::Null: break;
+  }
+  return {};
+}
+
+const QVariant& RowSet::At(int row, int column) const {
+  const Chunk* chunk = nullptr;
+  size_t index = 0;
+  const Cell& cell = CellAt(row, column, &chunk, &index);
+  if (chunk->values.empty()) chunk->values.resize(chunk->cells.size());
+  QVariant& value = chunk->values[index];
+  if (!value.isValid() && cell.kind != Kind::Null && cell.kind != Kind::Made) value = Make(*chunk, index);
+  return value;
+}
+
+QVariant RowSet::ValueAt(int row, int column) const {
+  const Chunk* chunk = nullptr;
+  size_t index = 0;
+  CellAt(row, column, &chunk, &index);
+  if (!chunk->values.empty() && chunk->values[index].isValid()) return chunk->values[index];
+  return Make(*chunk, index);
+}
 
 void RowSet::Close() {
   columns_.clear();
@@ -192,6 +234,14 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
   if (mode != Mode::Create && !info.exists())
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 does not exist.").arg(path));
 
+  // The engine's memory statistics take a lock around every allocation, and a long list makes
+  // millions of them; nothing here reads the statistics. Only possible before the engine's
+  // first use: later calls change nothing.
+  static const bool quiet = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)quiet;
   int flags = SQLITE_OPEN_NOMUTEX;
   switch (mode) {
     case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
@@ -262,45 +312,75 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
   Statement stmt(db_, sql, false);
   stmt.Bind(params);
   const int columnCount = sqlite3_column_count(stmt.get());
-  QStringList columns;
-  columns.reserve(columnCount);
-  for (int i = 0; i < columnCount; ++i) columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
-  std::vector<RowSet::Chunk> chunks;
-  int count = 0;
-  // List texts (a type, a place, a weekday) repeat from row to row: a text equal to the one
-  // above it shares that string instead of converting and allocating again.
-  struct LastText {
-    std::string bytes;  // keeps its capacity: no allocation per row
-    QVariant value;
+  RowSet set;
+  set.columns_.reserve(columnCount);
+  for (int i = 0; i < columnCount; ++i) set.columns_ << QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+  const size_t width = static_cast<size_t>(columnCount);
+  // The cells are copied as the engine gives them; texts stay UTF-8 until someone asks (see
+  // RowSet). List texts (a type, a place, a weekday) repeat from row to row: a text equal to
+  // the one above it points at the same bytes instead of adding them again.
+  struct Above {
+    quint64 offset = 0;
+    quint32 size = 0;
+    bool text = false;  // a text of this chunk is there to compare with
   };
-  std::vector<LastText> last(static_cast<size_t>(columnCount));
+  std::vector<Above> above(width);
+  size_t lastBytes = 0;
   sqlite3_stmt* raw = stmt.get();
+  int count = 0;
+  RowSet::Chunk* chunk = nullptr;
   while (stmt.Step()) {
     if (count % RowSet::kChunkRows == 0) {
-      chunks.emplace_back();
-      chunks.back().reserve(static_cast<size_t>(columnCount) * RowSet::kChunkRows);
+      chunk = &set.chunks_.emplace_back();
+      chunk->cells.reserve(width * RowSet::kChunkRows);
+      chunk->bytes.reserve(lastBytes + lastBytes / 8);  // the chunk before is the best guess
+      std::fill(above.begin(), above.end(), Above{});
     }
     ++count;
-    std::vector<QVariant>& cells = chunks.back();
     for (int i = 0; i < columnCount; ++i) {
-      if (sqlite3_column_type(raw, i) != SQLITE_TEXT) {
-        cells.push_back(ColumnValue(raw, i));
-        continue;
-      }
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-      const int size = sqlite3_column_bytes(raw, i);
-      LastText& previous = last[static_cast<size_t>(i)];
-      if (previous.value.isValid() && previous.bytes.size() == static_cast<size_t>(size) &&
-          memcmp(previous.bytes.data(), text, static_cast<size_t>(size)) == 0) {
-        cells.push_back(previous.value);
-      } else {
-        previous.bytes.assign(text, static_cast<size_t>(size));
-        previous.value = QVariant(QString::fromUtf8(text, size));
-        cells.push_back(previous.value);
+      RowSet::Cell& cell = chunk->cells.emplace_back();
+      switch (sqlite3_column_type(raw, i)) {
+        case SQLITE_INTEGER:
+          cell.kind = RowSet::Kind::Integer;
+          cell.integer = sqlite3_column_int64(raw, i);
+          break;
+        case SQLITE_FLOAT:
+          cell.kind = RowSet::Kind::Real;
+          cell.real = sqlite3_column_double(raw, i);
+          break;
+        case SQLITE_TEXT: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+          const auto size = static_cast<quint32>(sqlite3_column_bytes(raw, i));
+          cell.kind = RowSet::Kind::Text;
+          cell.size = size;
+          Above& previous = above[static_cast<size_t>(i)];
+          if (previous.text && previous.size == size && memcmp(chunk->bytes.data() + previous.offset, text, size) == 0) {
+            cell.offset = previous.offset;
+          } else {
+            cell.offset = chunk->bytes.size();
+            chunk->bytes.append(text, size);
+            previous = Above{cell.offset, size, true};
+          }
+          break;
+        }
+        case SQLITE_BLOB: {
+          const auto* blob = static_cast<const char*>(sqlite3_column_blob(raw, i));
+          const auto size = static_cast<quint32>(sqlite3_column_bytes(raw, i));
+          cell.kind = RowSet::Kind::Blob;
+          cell.offset = chunk->bytes.size();
+          cell.size = size;
+          if (size > 0) chunk->bytes.append(blob, size);
+          break;
+        }
+        default:
+          cell.kind = RowSet::Kind::Null;
+          break;
       }
     }
+    if (count % RowSet::kChunkRows == 0) lastBytes = chunk->bytes.size();
   }
-  return RowSet(std::move(columns), std::move(chunks), count);
+  set.count_ = count;
+  return set;
 }
 
 QVariant Database::QueryValue(const QString& sql, const SqlParams& params) {

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -32,15 +33,17 @@ class DbError : public std::runtime_error {
 // A snapshot of the rows of a statement, walkable both ways, counted and positioned.
 // Values: qlonglong for integers, double, QString for text, QByteArray for blobs and a null
 // QVariant for NULL.
+//
+// A long list is read far more often than it is looked at: a grid paints the few rows on
+// screen. So the rows keep what the engine gave, texts as UTF-8, and a cell becomes a QVariant
+// (and a text a QString) the first time it is asked for. A RowSet is for one thread at a time.
 class RowSet {
  public:
   // Rows are kept in chunks, so a long result never moves what it has read so far.
   static constexpr int kChunkRows = 1024;
-  using Chunk = std::vector<QVariant>;
 
   RowSet() = default;
   RowSet(QStringList columns, std::vector<QVariant> cells);
-  RowSet(QStringList columns, std::vector<Chunk> chunks, int count);
 
   int Count() const { return count_; }
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -60,14 +63,34 @@ class RowSet {
   QVariant Value(int column) const;
   QVariant Value(const QString& column) const;
   QString Text(const QString& column) const { return Value(column).toString(); }
-  // Direct access without moving, for models over the whole set.
-  const QVariant& At(int row, int column) const {
-    return chunks_[static_cast<size_t>(row / kChunkRows)]
-                  [static_cast<size_t>(row % kChunkRows) * static_cast<size_t>(columns_.size()) + column];
-  }
+  // Direct access without moving, for models over the whole set. The value is kept once made:
+  // the reference stays good as long as the set.
+  const QVariant& At(int row, int column) const;
+  // The same value made afresh and not kept: for a pass over a whole column (sorting,
+  // filtering) that should not leave a string behind for every cell.
+  QVariant ValueAt(int row, int column) const;
   void Close();
 
  private:
+  friend class Database;
+  enum class Kind : unsigned char { Null, Integer, Real, Text, Blob, Made };
+  struct Cell {
+    union {
+      qint64 integer;
+      double real;
+      quint64 offset;  // of a text or blob in the chunk's bytes
+    };
+    quint32 size;  // of a text or blob
+    Kind kind;
+  };
+  struct Chunk {
+    std::vector<Cell> cells;
+    std::string bytes;                     // every text and blob of the chunk, end to end
+    mutable std::vector<QVariant> values;  // the cells made so far; sized on first use
+  };
+  const Cell& CellAt(int row, int column, const Chunk** chunk, size_t* index) const;
+  static QVariant Make(const Chunk& chunk, size_t index);
+
   QStringList columns_;
   std::vector<Chunk> chunks_;
   int count_ = 0;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "core/exchange/list_export.h"
 #include "core/foundation/dialogs.h"
@@ -60,52 +61,143 @@ QVariant RowSetModel::headerData(int section, Qt::Orientation orientation, int r
 
 // ---- proxy ---------------------------------------------------------------------------
 
+const RowSet& GridProxy::Rows() const { return static_cast<const RowSetModel*>(sourceModel())->Rows(); }
+
+void GridProxy::ForgetSortKeys() {
+  rankColumn_ = -1;
+  ranks_.clear();
+  folded_.clear();
+  sorted_ = false;
+}
+
 void GridProxy::SetConditions(const QList<FilterCondition>& conditions) {
   conditions_ = conditions;
-  invalidateFilter();
+  needles_.clear();
+  for (const FilterCondition& c : conditions_) needles_ << c.value.toString().toCaseFolded();
+  // One new layout rather than the rows taken out and put back range by range: for a long list
+  // the view spends far longer on the ranges than on the filter itself.
+  invalidate();
+}
+
+const GridProxy::FoldedColumn& GridProxy::Folded(int column) const {
+  auto found = folded_.find(column);
+  if (found != folded_.end()) return found->second;
+  const RowSet& rows = Rows();
+  FoldedColumn& folded = folded_[column];
+  folded.shown.resize(static_cast<size_t>(rows.Count()));
+  for (int r = 0; r < rows.Count(); ++r) {
+    const QVariant value = rows.ValueAt(r, column);
+    QString shown = GridText(value).toCaseFolded();
+    QString stored = value.isNull() ? QString() : value.toString().toCaseFolded();
+    if (stored != shown) {
+      if (folded.stored.empty()) folded.stored.resize(static_cast<size_t>(rows.Count()));
+      folded.stored[static_cast<size_t>(r)] = std::move(stored);
+    }
+    folded.shown[static_cast<size_t>(r)] = std::move(shown);
+  }
+  return folded;
 }
 
 bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
   if (conditions_.isEmpty()) return true;
-  const auto* model = static_cast<const RowSetModel*>(sourceModel());
-  for (const FilterCondition& c : conditions_) {
-    if (c.column < 0 || c.column >= model->columnCount()) return false;
-    if (!Matches(model->Rows().At(sourceRow, c.column), c)) return false;
+  const RowSet& rows = Rows();
+  for (qsizetype i = 0; i < conditions_.size(); ++i) {
+    const FilterCondition& c = conditions_[i];
+    if (c.column < 0 || c.column >= rows.ColumnCount()) return false;
+    if (c.op == FilterCondition::Op::Contains || c.op == FilterCondition::Op::StartsWith) {
+      // As Matches does it, with the folding done once per column instead of once per row.
+      const FoldedColumn& folded = Folded(c.column);
+      const auto row = static_cast<size_t>(sourceRow);
+      const QString& needle = needles_[i];
+      const QString& shown = folded.shown[row];
+      const QString& stored = folded.stored.empty() || folded.stored[row].isNull() ? shown : folded.stored[row];
+      const bool found = c.op == FilterCondition::Op::Contains
+                             ? shown.contains(needle) || stored.contains(needle)
+                             : shown.startsWith(needle) || stored.startsWith(needle);
+      if (!found) return false;
+    } else if (!Matches(rows.ValueAt(sourceRow, c.column), c)) {
+      return false;
+    }
   }
   return true;
 }
 
-void GridProxy::sort(int column, Qt::SortOrder order) {
-  const auto* model = static_cast<const RowSetModel*>(sourceModel());
-  keys_.clear();
-  if (column >= 0 && column < model->columnCount()) {
-    keys_.resize(static_cast<size_t>(model->rowCount()));
-    for (int r = 0; r < model->rowCount(); ++r) {
-      const QVariant& v = model->Rows().At(r, column);
-      SortKey& key = keys_[static_cast<size_t>(r)];
-      if (v.isNull()) continue;
-      if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double) {
-        key.kind = 1;
-        key.number = v.toDouble();
-      } else {
-        key.kind = 2;
-        key.text = v.toString().toCaseFolded();
-      }
+void GridProxy::MakeRanks(int column) const {
+  const RowSet& rows = Rows();
+  const auto count = static_cast<size_t>(rows.Count());
+  if (rankColumn_ == column && ranks_.size() == count) return;  // made already
+  struct Key {
+    int kind = 0;  // 0 null, 1 number, 2 text: empty first, then numbers, then texts
+    double number = 0;
+    QString text;
+  };
+  std::vector<Key> keys(count);
+  for (size_t r = 0; r < count; ++r) {
+    const QVariant v = rows.ValueAt(static_cast<int>(r), column);
+    Key& key = keys[r];
+    if (v.isNull()) continue;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double) {
+      key.kind = 1;
+      key.number = v.toDouble();
+    } else {
+      key.kind = 2;
+      key.text = v.toString().toCaseFolded();
     }
   }
+  auto less = [&keys](int a, int b) {
+    const Key& x = keys[static_cast<size_t>(a)];
+    const Key& y = keys[static_cast<size_t>(b)];
+    if (x.kind != y.kind) return x.kind < y.kind;
+    if (x.kind == 1) return x.number < y.number;
+    return x.kind == 2 && x.text < y.text;
+  };
+  std::vector<int> order(count);
+  for (size_t r = 0; r < count; ++r) order[r] = static_cast<int>(r);
+  std::sort(order.begin(), order.end(), less);
+  ranks_.assign(count, 0);
+  int rank = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && less(order[i - 1], order[i])) ++rank;
+    ranks_[static_cast<size_t>(order[i])] = rank;
+  }
+  rankColumn_ = column;
+}
+
+void GridProxy::sort(int column, Qt::SortOrder order) {
+  // The header asks again for the order it has just shown: nothing to do then.
+  if (sorted_ && column == sortColumn() && order == sortOrder()) return;
   QSortFilterProxyModel::sort(column, order);
+  sorted_ = true;
+}
+
+int GridProxy::RowInPlaceOf(int sourceRow) const {
+  const int shown = rowCount();
+  if (shown == 0) return -1;
+  const int column = sortColumn();
+  const bool sortedByColumn = column >= 0 && column < Rows().ColumnCount();
+  if (sortedByColumn) MakeRanks(column);
+  // The list's order as a key: the sort column's place (turned round when descending), then
+  // the query's order, as the stable sort leaves equal values.
+  auto key = [&](int row) {
+    if (!sortedByColumn) return std::pair<int, int>(0, row);
+    const int rank = ranks_[static_cast<size_t>(row)];
+    return std::pair<int, int>(sortOrder() == Qt::DescendingOrder ? -rank : rank, row);
+  };
+  const auto wanted = key(sourceRow);
+  int low = 0, high = shown;  // the first shown row past the one that went
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (key(mapToSource(index(middle, 0)).row()) < wanted)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low < shown ? low : shown - 1;
 }
 
 bool GridProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-  if (keys_.size() == static_cast<size_t>(sourceModel()->rowCount())) {
-    const SortKey& a = keys_[static_cast<size_t>(left.row())];
-    const SortKey& b = keys_[static_cast<size_t>(right.row())];
-    if (a.kind != b.kind) return a.kind < b.kind;  // empty first, then numbers, then texts
-    if (a.kind == 1) return a.number < b.number;
-    return a.kind == 2 && a.text < b.text;
-  }
-  const auto* model = static_cast<const RowSetModel*>(sourceModel());
-  return CompareCells(model->Rows().At(left.row(), left.column()), model->Rows().At(right.row(), right.column())) < 0;
+  MakeRanks(left.column());
+  return ranks_[static_cast<size_t>(left.row())] < ranks_[static_cast<size_t>(right.row())];
 }
 
 // ---- grid ----------------------------------------------------------------------------
@@ -240,7 +332,14 @@ void GridList::ApplyStoredLayout() {
 
 void GridList::FilterList(const QList<FilterCondition>& conditions) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QModelIndex current = currentIndex();
+  const int sourceRow = current.isValid() ? proxy_->mapToSource(current).row() : -1;
   proxy_->SetConditions(conditions);
+  // A current row the filter takes away hands over to its neighbour, as when rows are deleted.
+  if (sourceRow >= 0 && !currentIndex().isValid()) {
+    const int row = proxy_->RowInPlaceOf(sourceRow);
+    if (row >= 0) setCurrentIndex(proxy_->index(row, current.column()));
+  }
   QApplication::restoreOverrideCursor();
   emit Filled(RowCount());
 }

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <map>
+#include <vector>
 
 #include "core/exchange/list_export.h"
 #include "core/foundation/database.h"
@@ -32,6 +34,8 @@ class RowSetModel : public QAbstractTableModel {
 };
 
 // Sorts numbers and dates by value and filters by a list of conditions joined by AND.
+// What a sort or a text filter compares is worked out once per column and kept until the rows
+// change, so sorting again, or typing one more letter of a filter, reads no cell anew.
 class GridProxy : public QSortFilterProxyModel {
   Q_OBJECT
  public:
@@ -39,21 +43,33 @@ class GridProxy : public QSortFilterProxyModel {
   void SetConditions(const QList<FilterCondition>& conditions);
   const QList<FilterCondition>& Conditions() const { return conditions_; }
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-  void ForgetSortKeys() { keys_.clear(); }  // the rows changed
+  void ForgetSortKeys();  // the rows changed
+  // The shown row that takes the place of a row the filter no longer shows: the first shown
+  // after it in the list's order, else the last shown before it; -1 when none is shown.
+  int RowInPlaceOf(int sourceRow) const;
 
  protected:
   bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
  private:
-  // The sort column's values made comparable once per sort, not once per comparison.
-  struct SortKey {
-    int kind = 0;  // 0 null, 1 number, 2 text
-    double number = 0;
-    QString text;
+  // The texts a "contains" or "starts with" condition looks in: each cell as shown, and as
+  // stored where that differs (a date, an amount), both case-folded.
+  struct FoldedColumn {
+    std::vector<QString> shown;
+    std::vector<QString> stored;  // empty when every cell is stored as shown
   };
+  const RowSet& Rows() const;
+  void MakeRanks(int column) const;  // unless made already
+  const FoldedColumn& Folded(int column) const;
+
   QList<FilterCondition> conditions_;
-  std::vector<SortKey> keys_;
+  QStringList needles_;  // each condition's value, case-folded
+  // Each row's place in the order of the sort column: equal values share a place.
+  mutable int rankColumn_ = -1;
+  mutable std::vector<int> ranks_;
+  mutable std::map<int, FoldedColumn> folded_;
+  bool sorted_ = false;  // the rows stand in the order of sortColumn() and sortOrder()
 };
 
 // A grid list: a read-only list filled from one query, with the user's column layout and sort

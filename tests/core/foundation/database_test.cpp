@@ -64,6 +64,47 @@ TEST(Database, RowSetWalksBothWaysAndReportsPosition) {
   EXPECT_EQ(rows.Count(), 0);
 }
 
+TEST(Database, RowSetCellsKeepTheirTypesAcrossChunks) {
+  TestDatabase t;
+  // Enough rows for three chunks; texts repeat from row to row (sharing their bytes) and change
+  // at chunk edges, with nulls, empty texts and non-ASCII letters among them.
+  RowSet rows = OpenRecords(
+      "with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
+      "select i, case when i % 5 = 0 then null when i % 5 = 1 then '' else 'Grüße ' || (i / 3) end, "
+      "i * 0.5, case when i % 4 = 0 then x'00ff' when i % 2 = 0 then cast('b' || i as blob) end from n");
+  ASSERT_EQ(rows.Count(), 3000);
+  for (const int r : {0, 1, 2, 3, 4, 1022, 1023, 1024, 1025, 2047, 2048, 2999}) {
+    const QVariant& id = rows.At(r, 0);
+    EXPECT_EQ(id.typeId(), QMetaType::LongLong);
+    EXPECT_EQ(id.toLongLong(), r);
+    const QVariant& text = rows.At(r, 1);
+    if (r % 5 == 0) {
+      EXPECT_FALSE(text.isValid()) << r;
+    } else {
+      EXPECT_EQ(text.typeId(), QMetaType::QString) << r;
+      EXPECT_EQ(text.toString(), r % 5 == 1 ? QString() : QString("Grüße %1").arg(r / 3)) << r;
+    }
+    EXPECT_EQ(rows.At(r, 2).typeId(), QMetaType::Double);
+    EXPECT_EQ(rows.At(r, 2).toDouble(), r * 0.5);
+    if (r % 2 == 0) {
+      EXPECT_EQ(rows.At(r, 3).typeId(), QMetaType::QByteArray);
+      EXPECT_EQ(rows.At(r, 3).toByteArray(), r % 4 == 0 ? QByteArray("\x00\xff", 2) : "b" + QByteArray::number(r));
+    } else {
+      EXPECT_FALSE(rows.At(r, 3).isValid());
+    }
+    EXPECT_EQ(rows.ValueAt(r, 1), text);  // made afresh, the same value
+  }
+  const QVariant& first = rows.At(2, 1);
+  for (int r = 0; r < rows.Count(); ++r) rows.At(r, 1);
+  EXPECT_EQ(&first, &rows.At(2, 1));  // a reference stays good while others are made
+  ASSERT_TRUE(rows.MoveTo(2048));
+  EXPECT_EQ(rows.Text("i"), "2047");
+
+  RowSet copy = rows;
+  rows.Close();
+  EXPECT_EQ(copy.At(2999, 1).toString(), "Grüße 999");
+}
+
 TEST(Database, TransactionLandsWholeOrNotAtAll) {
   TestDatabase t;
   try {

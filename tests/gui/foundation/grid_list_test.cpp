@@ -136,3 +136,72 @@ TEST_F(Grid, ExportsWhatTheUserSeesInTheShownOrder) {
   EXPECT_EQ(lines.value(1), "\"10-Jan-2026\",\"Note 10\"\r");
   EXPECT_TRUE(lines.join('\n').contains("\"01-Jan-2026\",\"Say \"\"amen\"\";then sing\""));
 }
+
+namespace {
+// The ids of the rows shown, in the shown order.
+QList<int> ShownIds(const GridList& grid) {
+  QList<int> ids;
+  for (int r = 1; r <= grid.RowCount(); ++r) ids << grid.Value(r, 1).toInt();
+  return ids;
+}
+
+const QString kMixedCells =
+    "select * from (values (1, 'Bäcker'), (2, 'ÉLISE Berg'), (3, '2026-01-05'), (4, 12.5), (5, null), (6, ''), "
+    "(7, 'élise'), (8, 'O''Neill'), (9, 42), (10, '2026-12-12 09:30:00'), (11, 'a'), (12, 'A'))";
+}  // namespace
+
+TEST_F(Grid, TextFiltersFindWhatMatchesFinds) {
+  grid->FillList(kMixedCells, "Id;Cell");
+  const RowSet cells = OpenRecords(kMixedCells);
+  using Op = FilterCondition::Op;
+  for (const Op op : {Op::Contains, Op::StartsWith}) {
+    for (const QString needle : {"élise", "ÉLISE", "BÄCK", "jan-2026", "2026-01", "05-jan", "12.50", "12.5", "",
+                                  "berg", "o'n", "09:30", "%", "4"}) {
+      const FilterCondition condition{1, op, needle};
+      QList<int> expected;
+      for (int r = 0; r < cells.Count(); ++r)
+        if (Matches(cells.At(r, 1), condition)) expected << cells.At(r, 0).toInt();
+      grid->FilterList({condition});
+      EXPECT_EQ(ShownIds(*grid), expected) << (op == Op::Contains ? "contains " : "starts with ") << needle.toStdString();
+    }
+  }
+  grid->FilterList({});
+  EXPECT_EQ(grid->RowCount(), 12);
+}
+
+TEST_F(Grid, SortPutsEmptyFirstThenNumbersThenTextsAndKeepsTiesInOrder) {
+  grid->FillList(kMixedCells, "Id;Cell");
+  grid->sortByColumn(1, Qt::AscendingOrder);
+  EXPECT_EQ(ShownIds(*grid), (QList<int>{5, 4, 9, 6, 3, 10, 11, 12, 1, 8, 7, 2}));
+  grid->sortByColumn(1, Qt::DescendingOrder);
+  EXPECT_EQ(ShownIds(*grid), (QList<int>{2, 7, 8, 1, 11, 12, 10, 3, 6, 9, 4, 5}));
+}
+
+TEST_F(Grid, RefreshSortsAndFiltersTheNewTexts) {
+  grid->FillList(sql, ";Subject;Date;Keywords");
+  grid->sortByColumn(1, Qt::AscendingOrder);
+  grid->FilterList({{1, FilterCondition::Op::Contains, QString("note 1")}});
+  EXPECT_EQ(ShownIds(*grid), (QList<int>{1, 10, 11, 12}));
+
+  // Same number of rows, other texts: nothing worked out for the old rows may be used.
+  RunSql("update Notes set note_subject = 'Note 0' where note_id = 12");
+  RunSql("update Notes set note_subject = 'Note 19' where note_id = 5");
+  grid->FillList(sql, ";Subject;Date;Keywords");
+  EXPECT_EQ(ShownIds(*grid), (QList<int>{1, 10, 11, 5}));
+  grid->FilterList({});
+  EXPECT_EQ(ShownIds(*grid).mid(0, 4), (QList<int>{12, 1, 10, 11}));
+}
+
+TEST_F(Grid, FilteredAwayCurrentRowHandsOverToTheNextShown) {
+  grid->FillList(sql, ";Subject;Date;Keywords");
+  grid->sortByColumn(2, Qt::DescendingOrder);  // Note 12 ... Note 1
+  grid->SetCurrentRow(4);                         // Note 9, odd
+  grid->FilterList({{3, FilterCondition::Op::Equal, QString("even")}});
+  EXPECT_EQ(grid->Value(grid->CurrentRow(), 1).toInt(), 8);  // the next one down that is shown
+  grid->SetCurrentRow(grid->RowCount());                      // Note 2, the last
+  grid->FilterList({{3, FilterCondition::Op::Equal, QString("odd")}});
+  EXPECT_EQ(grid->Value(grid->CurrentRow(), 1).toInt(), 1);  // none after it: the last one before
+  grid->FilterList({{3, FilterCondition::Op::Equal, QString("none")}});
+  EXPECT_EQ(grid->CurrentRow(), 0);
+  EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty() || grid->RowCount() == 0);
+}

@@ -217,6 +217,12 @@ void FamilyEdit::AfterLoad() {
   const RowSet owner =
       OpenRecords(QStringLiteral("select con_name from view_contacts_names where con_id = ?"), {ownerId_});
   contact_->setText(owner.Count() > 0 ? owner.At(0, 0).toString() : QString());
+  // Nobody is their own relative: the owner is left out of the choice, unless an older row
+  // already names them (it is shown as it is).
+  if (const int self = related_->findData(ownerId_); self >= 0 && RelatedContactId() != ownerId_) {
+    const QSignalBlocker quiet(related_);
+    related_->removeItem(self);
+  }
 
   {
     const QSignalBlocker quiet(fromContacts_);

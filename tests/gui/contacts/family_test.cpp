@@ -152,6 +152,8 @@ TEST_F(FamilyScreens, LinkedRelationIsListedForBothContactsWithTheOthersData) {
   ASSERT_TRUE(add);
   EXPECT_EQ(add->windowTitle(), "Add information");
   EXPECT_EQ(Field<QLabel>(add, "contact")->text(), "Visser A., Anna");
+  EXPECT_EQ(Field<QComboBox>(add, "fam_rel_con_id")->findData(anna), -1);  // not her own relative
+  EXPECT_GE(Field<QComboBox>(add, "fam_rel_con_id")->findData(bea), 0);
   Choose(add, "fam_family_type_id", "Daughter");
   Field<QCheckBox>(add, "from_contacts")->setChecked(true);
   Choose(add, "fam_rel_con_id", "de Wit B., Bea");

@@ -10,12 +10,15 @@
 
 namespace {
 
-// The bench has no fixture path of its own; the test fixtures sit beside it in the source tree.
-QString Nwind() {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/fixtures/legacy/nwind.mdb"));
-}
+// Old files written by other programs are not kept in the repository: the bench reads the
+// Jet 3 sample from the folder named by VILMARA_LEGACY_FILES.
+QString Nwind() { return QDir(qEnvironmentVariable("VILMARA_LEGACY_FILES")).filePath(QStringLiteral("nwind.mdb")); }
 
 void CopyNwindIntoSqlite(benchmark::State& state) {
+  if (!qEnvironmentVariableIsSet("VILMARA_LEGACY_FILES") || !QFileInfo::exists(Nwind())) {
+    state.SkipWithError("set VILMARA_LEGACY_FILES to the folder of nwind.mdb");
+    return;
+  }
   QTemporaryDir dir;
   int run = 0;
   for (auto _ : state) {

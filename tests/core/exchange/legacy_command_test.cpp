@@ -32,6 +32,7 @@ CommandRun Command(const QStringList& arguments) {
 }
 
 TEST(LegacyCommand, InfoListsTablesWithCountsAndColumns) {
+  SKIP_WITHOUT_LEGACY_FILES();
   const CommandRun nwind = Command({"--legacy-info", LegacyFixture("nwind.mdb")});
   EXPECT_EQ(nwind.status, 0) << nwind.err.toStdString();
   for (const QString& line : {QStringLiteral("(Jet 3): 9 tables"), QStringLiteral("\nOrder Details: 2155 rows\n"),
@@ -46,6 +47,7 @@ TEST(LegacyCommand, InfoListsTablesWithCountsAndColumns) {
 }
 
 TEST(LegacyCommand, DumpPrintsCsvWithIsoDates) {
+  SKIP_WITHOUT_LEGACY_FILES();
   const CommandRun run = Command({"--legacy-dump", LegacyFixture("nwind.mdb"), "Orders"});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   const QStringList records = run.out.split("\r\n");
@@ -76,6 +78,7 @@ TEST(LegacyCommand, ValueText) {
 }
 
 TEST(LegacyCommand, FailuresGiveAMessageAndAnExitStatus) {
+  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   const QString damaged = TruncatedCopy(dir, "nwind.mdb", 0.5);
   const struct {

@@ -16,6 +16,7 @@ using testing::TruncatedCopy;
 // Expected values read from the fixtures with mdb-count and mdb-export.
 
 TEST(MdbCopy, CopiesEveryTableIntoANewFile) {
+  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   const QString target = dir.filePath("nwind.sqlite");
   std::vector<int> progress;
@@ -54,6 +55,7 @@ TEST(MdbCopy, CopiesEveryTableIntoANewFile) {
 }
 
 TEST(MdbCopy, AttachesAFileAsAnInMemorySchema) {
+  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   auto db = Database::Open(dir.filePath("main.sqlite"), Database::Mode::Create);
   AttachLegacyFile(*db, LegacyFixture("ASampleDatabase.accdb"), "legacy");
@@ -64,6 +66,7 @@ TEST(MdbCopy, AttachesAFileAsAnInMemorySchema) {
 }
 
 TEST(MdbCopy, ADamagedFileLeavesNothingBehind) {
+  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   const QString damaged = TruncatedCopy(dir, "nwind.mdb", 0.5);
   const QString target = dir.filePath("copy.sqlite");
@@ -76,6 +79,7 @@ TEST(MdbCopy, ADamagedFileLeavesNothingBehind) {
 }
 
 TEST(MdbCopy, IsOneTransaction) {
+  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   auto db = Database::Open(dir.filePath("main.sqlite"), Database::Mode::Create);
 

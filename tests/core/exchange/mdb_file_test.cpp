@@ -12,12 +12,14 @@ namespace vilmara {
 namespace {
 
 using testing::LegacyFixture;
+using testing::HasLegacyFixtures;
 using testing::TruncatedCopy;
 
 // The expected values below were read from the files with the mdbtools command-line tools
 // (mdb-tables, mdb-count, mdb-schema, mdb-export) and checked by eye.
 
 TEST(MdbFile, ListsTheUserTablesWithTheirRowCounts) {
+  SKIP_WITHOUT_LEGACY_FILES();
   const MdbFile nwind = MdbFile::Open(LegacyFixture("nwind.mdb"));
   EXPECT_EQ(nwind.Format(), "Jet 3");
   std::vector<std::pair<QString, qint64>> tables;
@@ -35,6 +37,7 @@ TEST(MdbFile, ListsTheUserTablesWithTheirRowCounts) {
 }
 
 TEST(MdbFile, GivesColumnsWithTheirTypes) {
+  SKIP_WITHOUT_LEGACY_FILES();
   const MdbFile nwind = MdbFile::Open(LegacyFixture("nwind.mdb"));
   const LegacyTable* categories = nwind.FindTable("categories");  // names ignore case, as in the old engine
   ASSERT_NE(categories, nullptr);
@@ -65,6 +68,7 @@ struct ValueCase {
 QVariant Cash(qint64 units) { return QVariant::fromValue(Money::FromUnits(units)); }
 
 TEST(MdbFile, ReadsExactValues) {
+  SKIP_WITHOUT_LEGACY_FILES();
   const QVariant null;
   const std::vector<ValueCase> cases = {
       // dates as ISO text, currency exact, accented text in UTF-8, through a table named with an umlaut
@@ -119,6 +123,7 @@ TEST(MdbFile, ReadsExactValues) {
 }
 
 TEST(MdbFile, ReadsEveryRowAndLeavesOutBinaryColumns) {
+  SKIP_WITHOUT_LEGACY_FILES();
   const MdbFile nwind = MdbFile::Open(LegacyFixture("nwind.mdb"));
   const RowSet employees = nwind.ReadTable("Employees");
   EXPECT_EQ(employees.Count(), 9);
@@ -145,13 +150,15 @@ TEST(MdbFile, RefusesFilesItCannotReadWithAClearError) {
   text.close();
   QFile(dir.filePath("empty.mdb")).open(QIODevice::WriteOnly);
 
-  const std::vector<std::pair<QString, QString>> cases = {
+  std::vector<std::pair<QString, QString>> cases = {
       {dir.filePath("missing.mdb"), "does not exist"},
       {dir.filePath("notes.mdb"), "not an Access database"},
       {dir.filePath("empty.mdb"), "not an Access database"},
-      {TruncatedCopy(dir, "nwind.mdb", 0.5), "nwind.mdb"},
-      {TruncatedCopy(dir, "ASampleDatabase.accdb", 0.5), "damaged"},
   };
+  if (HasLegacyFixtures()) {
+    cases.emplace_back(TruncatedCopy(dir, "nwind.mdb", 0.5), "nwind.mdb");
+    cases.emplace_back(TruncatedCopy(dir, "ASampleDatabase.accdb", 0.5), "damaged");
+  }
   for (const auto& [path, words] : cases) {
     SCOPED_TRACE(path.toStdString());
     try {
@@ -162,10 +169,13 @@ TEST(MdbFile, RefusesFilesItCannotReadWithAClearError) {
       EXPECT_TRUE(e.Message().contains(QFileInfo(path).fileName())) << e.what();
     }
   }
-  EXPECT_THROW(MdbFile::Open(LegacyFixture("nwind.mdb")).ReadTable("Nowhere"), LegacyFileError);
+  if (HasLegacyFixtures()) {
+    EXPECT_THROW(MdbFile::Open(LegacyFixture("nwind.mdb")).ReadTable("Nowhere"), LegacyFileError);
+  }
 }
 
 TEST(MdbFile, AFileThatMakesLibmdbRunAwayGivesAnError) {
+  SKIP_WITHOUT_LEGACY_FILES();
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the reader's memory cap is off under AddressSanitizer";
 #endif

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core python3-openpyxl
   # the main window's pictures: an icon theme, and Qt's SVG support that draws it
-  breeze-icon-theme libqt6svg6
+  breeze-icon-theme libqt6svg6 qt6-svg-dev
 )
 
 missing=()

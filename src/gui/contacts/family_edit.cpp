@@ -121,26 +121,21 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   connect(birthday_, &DateField::DateChanged, this, &FamilyEdit::UpdateAgeTooltip);
 
   auto* dg = grid(dataFrame_);
-  dg->addWidget(label(QStringLiteral("S&urname"), surname_), 0, 0);
-  dg->addWidget(surname_, 0, 1, 1, 3);
-  dg->addWidget(label(QStringLiteral("&Initials"), initials_), 1, 0);
-  dg->addWidget(initials_, 1, 1);
-  dg->addWidget(label(QStringLiteral("&First name"), firstname_), 1, 2);
-  dg->addWidget(firstname_, 1, 3);
-  dg->addWidget(label(QStringLiteral("&Gender"), sex_), 2, 0);
-  dg->addWidget(sex_, 2, 1);
-  dg->addWidget(label(QStringLiteral("M&embership"), member_), 2, 2);
-  dg->addWidget(member_, 2, 3);
-  dg->addWidget(label(QStringLiteral("&Date of birth"), birthday_), 3, 0);
-  dg->addWidget(birthday_, 3, 1);
-  dg->addWidget(label(QStringLiteral("Dece&ased"), deathday_), 3, 2);
-  dg->addWidget(deathday_, 3, 3);
-  dg->addWidget(label(QStringLiteral("Ba&ptised"), baptday_), 4, 0);
-  dg->addWidget(baptday_, 4, 1);
-  dg->addWidget(label(QStringLiteral("&Confession"), profday_), 4, 2);
-  dg->addWidget(profday_, 4, 3);
-  dg->addWidget(label(QStringLiteral("Note&s"), notes_), 5, 0);
-  dg->addWidget(notes_, 5, 1, 1, 3);
+  // Two pairs of caption and field to a line; surname and notes take the whole line.
+  const struct {
+    const char* caption;
+    QWidget* field;
+    int row, column, span;
+  } placed[] = {
+      {"S&urname", surname_, 0, 0, 3},      {"&Initials", initials_, 1, 0, 1}, {"&First name", firstname_, 1, 2, 1},
+      {"&Gender", sex_, 2, 0, 1},           {"M&embership", member_, 2, 2, 1}, {"&Date of birth", birthday_, 3, 0, 1},
+      {"Dece&ased", deathday_, 3, 2, 1},    {"Ba&ptised", baptday_, 4, 0, 1},  {"&Confession", profday_, 4, 2, 1},
+      {"Note&s", notes_, 5, 0, 3},
+  };
+  for (const auto& p : placed) {
+    dg->addWidget(label(QString::fromUtf8(p.caption), p.field), p.row, p.column);
+    dg->addWidget(p.field, p.row, p.column + 1, 1, p.span);
+  }
   dg->setColumnStretch(1, 1);
   dg->setColumnStretch(3, 1);
 

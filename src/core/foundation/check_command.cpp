@@ -81,15 +81,9 @@ HealthReport CheckDatabase(Database& db) {
 }
 
 int RunCheckCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-  const ToolArguments args = ParseToolArguments(arguments, QStringLiteral("--check"), false);
-  if (!args.error.isEmpty()) {
-    err << "vilmara: " << args.error << "\n";
-    return 2;
-  }
-  const auto db = OpenToolDatabase(ToolDatabasePath(args), err);
-  if (!db) return 1;
-  if (!ToolPasswordAccepted(*db, args.passwordStdin, err)) return 1;
-  const HealthReport report = CheckDatabase(*db);
+  const ToolStart start = StartTool(arguments, QStringLiteral("--check"), false, err);
+  if (!start.db) return start.status;
+  const HealthReport report = CheckDatabase(*start.db);
   if (!report.Healthy()) {
     for (const QString& problem : report.problems) err << "vilmara: " << problem << "\n";
     return 1;

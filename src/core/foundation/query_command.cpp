@@ -74,15 +74,9 @@ int WriteQueryCsv(Database& db, const QString& sql, QTextStream& out, QTextStrea
 }
 
 int RunQueryCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-  const ToolArguments args = ParseToolArguments(arguments, QStringLiteral("--query"), true);
-  if (!args.error.isEmpty()) {
-    err << "vilmara: " << args.error << "\n";
-    return 2;
-  }
-  const auto db = OpenToolDatabase(ToolDatabasePath(args), err);
-  if (!db) return 1;
-  if (!ToolPasswordAccepted(*db, args.passwordStdin, err)) return 1;
-  return WriteQueryCsv(*db, args.value, out, err);
+  const ToolStart start = StartTool(arguments, QStringLiteral("--query"), true, err);
+  if (!start.db) return start.status;
+  return WriteQueryCsv(*start.db, start.args.value, out, err);
 }
 
 }  // namespace vilmara

@@ -76,4 +76,18 @@ bool ToolPasswordAccepted(Database& db, bool fromStdin, QTextStream& err) {
 
 void SetPasswordSourceForTesting(PasswordSource source) { Source() = std::move(source); }
 
+ToolStart StartTool(const QStringList& arguments, const QString& option, bool takesValue, QTextStream& err) {
+  ToolStart start;
+  start.args = ParseToolArguments(arguments, option, takesValue);
+  if (!start.args.error.isEmpty()) {
+    err << "vilmara: " << start.args.error << "\n";
+    start.status = 2;
+    return start;
+  }
+  start.db = OpenToolDatabase(ToolDatabasePath(start.args), err);
+  if (start.db && !ToolPasswordAccepted(*start.db, start.args.passwordStdin, err)) start.db.reset();
+  if (!start.db) start.status = 1;
+  return start;
+}
+
 }  // namespace vilmara

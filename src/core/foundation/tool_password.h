@@ -1,8 +1,12 @@
 #pragma once
 #include <QString>
 #include <QTextStream>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "core/foundation/tool_database.h"
 
 namespace vilmara {
 
@@ -14,6 +18,16 @@ class Database;
 // tool refuses on `err` and the answer is false. The password guards the program, not the
 // file: the file itself is not encrypted.
 bool ToolPasswordAccepted(Database& db, bool fromStdin, QTextStream& err);
+
+// The start every tool shares: its arguments read, its database opened and the password
+// checked. On a failure it has said why on `err`, `db` is null and `status` is the exit status
+// (2 for a mistake in the arguments, 1 otherwise).
+struct ToolStart {
+  ToolArguments args;
+  std::unique_ptr<Database> db;
+  int status = 0;
+};
+ToolStart StartTool(const QStringList& arguments, const QString& option, bool takesValue, QTextStream& err);
 
 // Where the typed password comes from: `fromStdin` chooses standard input, else the terminal.
 // Answers nullopt when there is nothing to read from (no terminal, end of input).

@@ -325,18 +325,8 @@ void RtfParser::HandleWord(const RtfToken& token) {
     case RtfWord::Ltrmark: EmitChar(0x200E); return;
     case RtfWord::Rtlmark: EmitChar(0x200F); return;
     case RtfWord::U:
-      if (token.hasParam) {
-        // Values above 32767 are written negative; anything outside 16 bits is junk.
-        const int value = token.param < 0 ? token.param + 65536 : token.param;
-        if (value >= 0 && value <= 0xFFFF) {
-          FlushBytes();
-          EmitChar(static_cast<char16_t>(value));
-        }
-        fallbackSkip_ = current_.uc;
-      }
-      return;
     case RtfWord::Uc:
-      current_.uc = token.hasParam ? std::clamp(token.param, 0, 16) : 1;
+      HandleUnicodeWord(token);
       return;
     case RtfWord::Ansi: ansiCodepage_ = 1252; UpdateCodepage(); return;
     case RtfWord::Mac: ansiCodepage_ = 10000; UpdateCodepage(); return;
@@ -418,6 +408,22 @@ void RtfParser::HandleWord(const RtfToken& token) {
   }
 }
 
+// \uN: one character by its number, followed by \ucN bytes for readers without Unicode.
+void RtfParser::HandleUnicodeWord(const RtfToken& token) {
+  if (token.word == RtfWord::Uc) {
+    current_.uc = token.hasParam ? std::clamp(token.param, 0, 16) : 1;
+    return;
+  }
+  if (!token.hasParam) return;
+  // Values above 32767 are written negative; anything outside 16 bits is junk.
+  const int value = token.param < 0 ? token.param + 65536 : token.param;
+  if (value >= 0 && value <= 0xFFFF) {
+    FlushBytes();
+    EmitChar(static_cast<char16_t>(value));
+  }
+  fallbackSkip_ = current_.uc;
+}
+
 void RtfParser::HandleTableWord(const RtfToken& token) {
   const int entryLimit = limits_.maxTableEntries;
   switch (current_.destination) {
@@ -437,17 +443,8 @@ void RtfParser::HandleTableWord(const RtfToken& token) {
           if (fontOpen_ && token.param > 0) fontBuilding_.codepage = token.param;
           break;
         case RtfWord::U:
-          if (token.hasParam) {
-            const int value = token.param < 0 ? token.param + 65536 : token.param;
-            if (value >= 0 && value <= 0xFFFF) {
-              FlushBytes();
-              EmitChar(static_cast<char16_t>(value));
-            }
-            fallbackSkip_ = current_.uc;
-          }
-          break;
         case RtfWord::Uc:
-          current_.uc = token.hasParam ? std::clamp(token.param, 0, 16) : 1;
+          HandleUnicodeWord(token);
           break;
         case RtfWord::SkipDestination:
           current_.destination = RtfDestination::Skip;

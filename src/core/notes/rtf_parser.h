@@ -106,6 +106,7 @@ class RtfParser {
 
   void HandleWord(const RtfToken& token);
   void HandleTableWord(const RtfToken& token);
+  void HandleUnicodeWord(const RtfToken& token);
   void GroupOpen();
   bool GroupClose();  // false when the outermost group has closed
   void EndDestination(const Group& closed);

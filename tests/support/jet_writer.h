@@ -48,6 +48,7 @@ struct JetTable {
   QString name;
   std::vector<JetColumn> columns;
   std::vector<std::vector<QVariant>> rows;
+  QString description;  // kept among the table's properties in its catalog row
 };
 
 namespace jet_detail {
@@ -142,7 +143,7 @@ class Writer {
     for (size_t t = 1; t < all.size(); ++t) tdefs_.push_back(NewPage());
     // The catalog's rows name the definition pages, so they are known before its rows.
     for (size_t t = 1; t < all.size(); ++t)
-      all[0].rows.push_back({static_cast<qlonglong>(tdefs_[t]), all[t].name, 1, 0, QVariant()});
+      all[0].rows.push_back({static_cast<qlonglong>(tdefs_[t]), all[t].name, 1, 0, Properties(all[t].description)});
     std::vector<QByteArray> maps;
     for (size_t t = 0; t < all.size(); ++t) {
       const std::vector<int> used = WriteRows(all[t], tdefs_[t]);
@@ -164,7 +165,36 @@ class Writer {
              {"Type", JetType::Integer, 0},
              {"Flags", JetType::LongInteger, 0},
              {"LvProp", JetType::Ole, 0}},
+            {},
             {}};
+  }
+
+  // A table's properties: a block of property names, then the table's own block with each
+  // property as its name's number, a type and the value.
+  static QVariant Properties(const QString& description) {
+    if (description.isEmpty()) return {};
+    QByteArray names;
+    const QByteArray name = Ucs2(QStringLiteral("Description"));
+    Append16(names, static_cast<int>(name.size()));
+    names += name;
+    const QByteArray text = Ucs2(description);
+    QByteArray values;
+    Append32(values, 6);  // the block's name, here empty
+    Append16(values, 0);
+    Append16(values, 8 + static_cast<int>(text.size()));
+    values.append('\0');  // flags
+    values.append(static_cast<char>(JetType::Text));
+    Append16(values, 0);  // the first name
+    Append16(values, static_cast<int>(text.size()));
+    values += text;
+    QByteArray block("MR2", 4);
+    Append32(block, 6 + static_cast<quint32>(names.size()));
+    Append16(block, 0x80);
+    block += names;
+    Append32(block, 6 + static_cast<quint32>(values.size()));
+    Append16(block, 0x00);
+    block += values;
+    return block;
   }
 
   int NewPage() {

@@ -12,7 +12,7 @@
 namespace vilmara {
 namespace {
 
-using testing::LegacyFixture;
+using testing::LegacyParishFile;
 using testing::TruncatedCopy;
 
 struct CommandRun {
@@ -32,40 +32,40 @@ CommandRun Command(const QStringList& arguments) {
 }
 
 TEST(LegacyCommand, InfoListsTablesWithCountsAndColumns) {
-  SKIP_WITHOUT_LEGACY_FILES();
-  const CommandRun nwind = Command({"--legacy-info", LegacyFixture("nwind.mdb")});
-  EXPECT_EQ(nwind.status, 0) << nwind.err.toStdString();
-  for (const QString& line : {QStringLiteral("(Jet 3): 9 tables"), QStringLiteral("\nOrder Details: 2155 rows\n"),
-                              QStringLiteral("\nUmsätze: 830 rows\n"), QStringLiteral("\nShippers: 3 rows\n"),
-                              QStringLiteral("\n  Freight         Currency\n"),
-                              QStringLiteral("\n  Picture       OLE Object, not read\n")})
-    EXPECT_TRUE(nwind.out.contains(line)) << line.toStdString();
+  QTemporaryDir dir;
+  const CommandRun parish = Command({"--legacy-info", LegacyParishFile(dir)});
+  EXPECT_EQ(parish.status, 0) << parish.err.toStdString();
+  for (const QString& line : {QStringLiteral("(Jet 4): 4 tables\n"), QStringLiteral("\nHouseholds: 850 rows\n"),
+                              QStringLiteral("\nUmsätze: 40 rows\n"), QStringLiteral("\nDay Types: 3 rows\n"),
+                              QStringLiteral("\nArchive: 0 rows\n"), QStringLiteral("\n  Contribution  Currency\n"),
+                              QStringLiteral("\n  Photo         OLE Object, not read\n")})
+    EXPECT_TRUE(parish.out.contains(line)) << line.toStdString() << parish.out.toStdString();
 
-  const CommandRun sample = Command({"--legacy-info=" + LegacyFixture("ASampleDatabase.accdb")});
-  EXPECT_EQ(sample.status, 0);
-  EXPECT_TRUE(sample.out.contains("(Access 2007): 1 table\n\nAsset Items: 65 rows\n  Asset No "));
+  const CommandRun joined = Command({"--legacy-info=" + LegacyParishFile(dir)});
+  EXPECT_EQ(joined.status, 0);
+  EXPECT_EQ(joined.out, parish.out);
 }
 
 TEST(LegacyCommand, DumpPrintsCsvWithIsoDates) {
-  SKIP_WITHOUT_LEGACY_FILES();
-  const CommandRun run = Command({"--legacy-dump", LegacyFixture("nwind.mdb"), "Orders"});
+  QTemporaryDir dir;
+  const CommandRun run = Command({"--legacy-dump", LegacyParishFile(dir), "households"});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   const QStringList records = run.out.split("\r\n");
-  // Every order starts a record; some addresses hold a line break of their own.
-  EXPECT_EQ(run.out.count(QRegularExpression("\r\n1[01]\\d{3},[A-Z]{5},")), 830);
+  // Every household starts a record; a note holds a line break of its own.
+  EXPECT_EQ(run.out.count(QRegularExpression("(^|\r\n)1\\d{3},(Family \\d+|Mère Paillarde),")), 850);
   EXPECT_TRUE(run.out.endsWith("\r\n"));
-  EXPECT_EQ(records[0], "OrderID,CustomerID,EmployeeID,OrderDate,RequiredDate,ShippedDate,ShipVia,Freight,ShipName,"
-                        "ShipAddress,ShipCity,ShipRegion,ShipPostalCode,ShipCountry");
-  EXPECT_EQ(records[2], "10331,BONAP,9,1994-11-16,1994-12-28,1994-11-21,1,10.19,Bon app',\"12, rue des Bouchers\","
-                        "Marseille,,13008,France");
-  EXPECT_TRUE(run.out.contains(QStringLiteral("\r\n10332,MEREP,3,1994-11-17,1994-12-29,1994-11-21,2,52.84,"
-                                              "Mère Paillarde,43 rue St. Laurent,Montréal,Québec,H1J 1C3,Canada\r\n")));
+  EXPECT_EQ(records[0], "HouseholdID,Name,Street,City,Region,Members,Floor,Member,Contribution,Since,Distance,"
+                        "Latitude,Notes");
+  EXPECT_EQ(records[1], "1001,Family 1,Kerkstraat 1,Kampen,,2,0,-1,2.50,1994-11-17,0.05,52.001,\"Visited after the move.");
+  EXPECT_EQ(records[2], "Asks for \"\"the small hymn book\"\".\"");
+  EXPECT_TRUE(run.out.contains("\r\n1331,Family 331,\"12, rue des Bouchers\",Kampen,,3,0,-1,827.50,1995-10-13,0.05,"
+                               "52.331,\r\n"));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\r\n1332,Mère Paillarde,Kerkstraat 332,Montréal,Québec,4,1,0,12.75,"
+                                              "1995-10-14,0.05,52.332,\r\n")));
+  EXPECT_FALSE(run.out.contains("Photo"));
 
-  const CommandRun employees = Command({"--legacy-dump", LegacyFixture("nwind.mdb"), "employees"});
-  EXPECT_TRUE(employees.out.contains("\"507 - 20th Ave. E.\r\nApt. 2A\""));
-  EXPECT_TRUE(employees.out.contains("\"Education includes a BA in psychology from Colorado State University in "
-                                     "1970.  She also completed \"\"The Art of the Cold Call.\"\"  Nancy"));
-  EXPECT_FALSE(employees.out.contains("Photo"));
+  const CommandRun amounts = Command({"--legacy-dump", LegacyParishFile(dir), QStringLiteral("Umsätze")});
+  EXPECT_TRUE(amounts.out.contains("\r\n8,1160,1995-03-14 10:30:00,-1.2345,Gift 8\r\n")) << amounts.out.toStdString();
 }
 
 TEST(LegacyCommand, ValueText) {
@@ -78,20 +78,22 @@ TEST(LegacyCommand, ValueText) {
 }
 
 TEST(LegacyCommand, FailuresGiveAMessageAndAnExitStatus) {
-  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
-  const QString damaged = TruncatedCopy(dir, "nwind.mdb", 0.5);
+  // Cut in the middle, the tables are still listed but their rows are not all there; cut
+  // after the header, not even the list of tables is.
+  const QString damaged = TruncatedCopy(dir, "damaged.mdb", 0.5);
+  const QString headOnly = TruncatedCopy(dir, "head.mdb", 0.02);
   const struct {
     QStringList arguments;
     int status;
     const char* message;
   } cases[] = {
-      {{"--legacy-info", damaged}, 1, "nwind.mdb"},
-      {{"--legacy-dump", damaged, "Orders"}, 1, "nwind.mdb"},
+      {{"--legacy-info", headOnly}, 1, "head.mdb"},
+      {{"--legacy-dump", damaged, "Households"}, 1, "should hold 850 rows"},
       {{"--legacy-info", dir.filePath("none.mdb")}, 1, "does not exist"},
-      {{"--legacy-dump", LegacyFixture("nwind.mdb"), "Nowhere"}, 1, "has no table Nowhere"},
+      {{"--legacy-dump", LegacyParishFile(dir), "Nowhere"}, 1, "has no table Nowhere"},
       {{"--legacy-info"}, 2, "needs the name"},
-      {{"--legacy-dump", LegacyFixture("nwind.mdb")}, 2, "needs the name"},
+      {{"--legacy-dump", LegacyParishFile(dir)}, 2, "needs the name"},
   };
   for (const auto& c : cases) {
     const CommandRun run = Command(c.arguments);

@@ -10,42 +10,42 @@
 namespace vilmara {
 namespace {
 
-using testing::LegacyFixture;
+using testing::LegacyParishFile;
 using testing::TruncatedCopy;
 
-// Expected values read from the fixtures with mdb-count and mdb-export.
+// Expected values are those the tests write into the parish file (legacy_fixtures.h).
 
 TEST(MdbCopy, CopiesEveryTableIntoANewFile) {
-  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
-  const QString target = dir.filePath("nwind.sqlite");
+  const QString target = dir.filePath("parish.sqlite");
   std::vector<int> progress;
-  CopyLegacyFile(LegacyFixture("nwind.mdb"), target, [&](int percent) { progress.push_back(percent); });
+  CopyLegacyFile(LegacyParishFile(dir), target, [&](int percent) { progress.push_back(percent); });
 
   auto db = Database::Open(target, Database::Mode::ReadOnly);
   const std::vector<std::pair<QString, qint64>> counts = {
-      {"Order Details", 2155}, {"Orders", 830},  {"Products", 77},  {"Shippers", 3},
-      {"Categories", 8},       {"Customers", 91}, {"Employees", 9}, {"Suppliers", 29}, {QStringLiteral("Umsätze"), 830}};
+      {"Households", 850}, {QStringLiteral("Umsätze"), 40}, {"Day Types", 3}, {"Archive", 0}};
   for (const auto& [table, count] : counts)
     EXPECT_EQ(db->QueryValue(QStringLiteral("select count(*) from ") + QuotedName(table)).toLongLong(), count) << table.toStdString();
 
   // Names with spaces and umlauts as they were; values stored the program's way.
   RowSet row = db->OpenRecords(QStringLiteral(
-      "select OrderDate, typeof(OrderDate), Freight, typeof(Freight), ShipAddress from \"Umsätze\" where OrderID = 10330"));
+      "select Booked, typeof(Booked), Amount, typeof(Amount), Purpose from \"Umsätze\" where ID = 3"));
   ASSERT_EQ(row.Count(), 1);
-  EXPECT_EQ(row.Value(0), "1994-11-16");
+  EXPECT_EQ(row.Value(0), "1995-01-28 10:30:00");
   EXPECT_EQ(row.Value(1), "text");
-  EXPECT_EQ(row.Value(2), 127500);  // ten-thousandths, like every amount of the program
+  EXPECT_EQ(row.Value(2), 300099);  // ten-thousandths, like every amount of the program
   EXPECT_EQ(row.Value(3), "integer");
-  EXPECT_EQ(row.Value(4), QStringLiteral("Carrera 52 con Ave. Bolívar #65-98 Llano Largo"));
-  EXPECT_EQ(db->QueryValue("select Discontinued from Products where ProductID = 5"), -1);
-  EXPECT_EQ(db->QueryValue("select Discount from \"Order Details\" where OrderID = 10250 and ProductID = 51"), 0.15);
-  EXPECT_EQ(db->QueryValue("select count(*) from Orders where ShippedDate is null"), 21);
+  EXPECT_EQ(row.Value(4), QStringLiteral("Collecte Bolívar"));
+  EXPECT_EQ(db->QueryValue("select Member from Households where HouseholdID = 1001"), -1);
+  EXPECT_EQ(db->QueryValue("select Member from Households where HouseholdID = 1004"), 0);
+  EXPECT_EQ(db->QueryValue("select Distance from Households where HouseholdID = 1002"), 0.15);
+  EXPECT_EQ(db->QueryValue("select Shown from \"Day Types\" where DayTypeID = 3"), 0);
+  EXPECT_EQ(db->QueryValue("select count(*) from Households where Since is null"), 65);
   // The program's own SQL functions read the copied dates.
-  EXPECT_EQ(db->QueryValue("select count(*) from Orders where year(OrderDate) = 1995"), 391);
+  EXPECT_EQ(db->QueryValue("select count(*) from Households where year(Since) = 1995"), 337);
   // The OLE column is left out, the rest of the table is there.
-  EXPECT_EQ(db->QueryValue("select count(*) from pragma_table_info('Categories') where name = 'Picture'"), 0);
-  EXPECT_EQ(db->QueryValue("select CategoryName from Categories where CategoryID = 1"), "Beverages");
+  EXPECT_EQ(db->QueryValue("select count(*) from pragma_table_info('Households') where name = 'Photo'"), 0);
+  EXPECT_EQ(db->QueryValue("select Notes from Households where HouseholdID = 1003"), "Note 3");
 
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), 0);
@@ -55,20 +55,18 @@ TEST(MdbCopy, CopiesEveryTableIntoANewFile) {
 }
 
 TEST(MdbCopy, AttachesAFileAsAnInMemorySchema) {
-  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   auto db = Database::Open(dir.filePath("main.sqlite"), Database::Mode::Create);
-  AttachLegacyFile(*db, LegacyFixture("ASampleDatabase.accdb"), "legacy");
-  EXPECT_EQ(db->QueryValue("select count(*) from legacy.\"Asset Items\""), 65);
-  EXPECT_EQ(db->QueryValue("select sum(Cost) from legacy.\"Asset Items\""), 981645000);  // 98,164.50 exactly
-  EXPECT_EQ(db->QueryValue("select Acquired from legacy.\"Asset Items\" where \"Asset No\" = '30118'"), "1999-10-27");
+  AttachLegacyFile(*db, LegacyParishFile(dir), "legacy");
+  EXPECT_EQ(db->QueryValue("select count(*) from legacy.\"Umsätze\""), 40);
+  EXPECT_EQ(db->QueryValue("select sum(Amount) from legacy.\"Umsätze\""), 69941740);  // 6,994.1740 exactly
+  EXPECT_EQ(db->QueryValue("select Name from legacy.Households where HouseholdID = 1332"), QStringLiteral("Mère Paillarde"));
   EXPECT_EQ(db->QueryValue("select count(*) from main.sqlite_master"), 0);
 }
 
 TEST(MdbCopy, ADamagedFileLeavesNothingBehind) {
-  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
-  const QString damaged = TruncatedCopy(dir, "nwind.mdb", 0.5);
+  const QString damaged = TruncatedCopy(dir, "damaged.mdb", 0.5);
   const QString target = dir.filePath("copy.sqlite");
   EXPECT_THROW(CopyLegacyFile(damaged, target), LegacyFileError);
   EXPECT_FALSE(QFileInfo::exists(target));
@@ -79,12 +77,11 @@ TEST(MdbCopy, ADamagedFileLeavesNothingBehind) {
 }
 
 TEST(MdbCopy, IsOneTransaction) {
-  SKIP_WITHOUT_LEGACY_FILES();
   QTemporaryDir dir;
   auto db = Database::Open(dir.filePath("main.sqlite"), Database::Mode::Create);
 
-  // The file is cut after it was opened: its damage shows only once every row was handed over.
-  const QString path = TruncatedCopy(dir, "nwind.mdb", 1.0);
+  // The file is cut after it was opened: its damage shows only once rows were handed over.
+  const QString path = TruncatedCopy(dir, "cut.mdb", 1.0);
   const MdbFile file = MdbFile::Open(path);
   QFile(path).resize(QFileInfo(path).size() * 55 / 100);
   int reached = 0;
@@ -94,9 +91,9 @@ TEST(MdbCopy, IsOneTransaction) {
 
   // A table of the same name is there already: the copy fails on it, and none of the tables
   // before it stays.
-  db->RunSql("create table Customers (id integer)");
-  EXPECT_THROW(CopyLegacyTables(MdbFile::Open(LegacyFixture("nwind.mdb")), *db), DbError);
-  EXPECT_EQ(db->QueryValue("select group_concat(name) from sqlite_master"), "Customers");
+  db->RunSql("create table \"Day Types\" (id integer)");
+  EXPECT_THROW(CopyLegacyTables(MdbFile::Open(LegacyParishFile(dir)), *db), DbError);
+  EXPECT_EQ(db->QueryValue("select group_concat(name) from sqlite_master"), "Day Types");
 }
 
 }  // namespace

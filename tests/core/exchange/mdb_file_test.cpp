@@ -11,53 +11,42 @@
 namespace vilmara {
 namespace {
 
-using testing::LegacyFixture;
-using testing::HasLegacyFixtures;
+using testing::LegacyParishFile;
+using testing::PatchedCopy;
 using testing::TruncatedCopy;
 
-// The expected values below were read from the files with the mdbtools command-line tools
-// (mdb-tables, mdb-count, mdb-schema, mdb-export) and checked by eye.
+// The parish file is written by the tests (legacy_fixtures.h); the values expected below are
+// the ones written there.
 
 TEST(MdbFile, ListsTheUserTablesWithTheirRowCounts) {
-  SKIP_WITHOUT_LEGACY_FILES();
-  const MdbFile nwind = MdbFile::Open(LegacyFixture("nwind.mdb"));
-  EXPECT_EQ(nwind.Format(), "Jet 3");
+  QTemporaryDir dir;
+  const MdbFile parish = MdbFile::Open(LegacyParishFile(dir));
+  EXPECT_EQ(parish.Format(), "Jet 4");
   std::vector<std::pair<QString, qint64>> tables;
-  for (const LegacyTable& table : nwind.Tables()) tables.emplace_back(table.name, table.rowCount);
+  for (const LegacyTable& table : parish.Tables()) tables.emplace_back(table.name, table.rowCount);
+  // The catalog's own table is not among them.
   const std::vector<std::pair<QString, qint64>> expected = {
-      {"Order Details", 2155}, {"Orders", 830},   {"Products", 77},  {"Shippers", 3},           {"Categories", 8},
-      {"Customers", 91},       {"Employees", 9},  {"Suppliers", 29}, {QStringLiteral("Umsätze"), 830}};
+      {"Households", 850}, {QStringLiteral("Umsätze"), 40}, {"Day Types", 3}, {"Archive", 0}};
   EXPECT_EQ(tables, expected);
-
-  const MdbFile sample = MdbFile::Open(LegacyFixture("ASampleDatabase.accdb"));
-  EXPECT_EQ(sample.Format(), "Access 2007");
-  ASSERT_EQ(sample.Tables().size(), 1u);
-  EXPECT_EQ(sample.Tables()[0].name, "Asset Items");
-  EXPECT_EQ(sample.Tables()[0].rowCount, 65);
 }
 
 TEST(MdbFile, GivesColumnsWithTheirTypes) {
-  SKIP_WITHOUT_LEGACY_FILES();
-  const MdbFile nwind = MdbFile::Open(LegacyFixture("nwind.mdb"));
-  const LegacyTable* categories = nwind.FindTable("categories");  // names ignore case, as in the old engine
-  ASSERT_NE(categories, nullptr);
+  QTemporaryDir dir;
+  const MdbFile parish = MdbFile::Open(LegacyParishFile(dir));
+  const LegacyTable* households = parish.FindTable("households");  // names ignore case, as in the old engine
+  ASSERT_NE(households, nullptr);
   QStringList columns;
-  for (const LegacyColumn& column : categories->columns) columns << column.name + ": " + LegacyTypeName(column);
-  EXPECT_EQ(columns, QStringList({"CategoryID: Long Integer", "CategoryName: Text (15)", "Description: Memo",
-                                  "Picture: OLE Object"}));
-  EXPECT_FALSE(IsReadable(categories->columns[3].type));
-
-  // From Jet 4 on text sizes are kept in bytes; the size shown is in characters.
-  const MdbFile sample = MdbFile::Open(LegacyFixture("ASampleDatabase.accdb"));
-  const LegacyTable& items = sample.Tables()[0];
-  EXPECT_EQ(LegacyTypeName(items.columns[0]), "Text (5)");
-  EXPECT_EQ(LegacyTypeName(items.columns[8]), "Currency");
-  EXPECT_EQ(items.columns[7].type, LegacyType::DateTime);
-  EXPECT_EQ(nwind.FindTable("Nowhere"), nullptr);
+  for (const LegacyColumn& column : households->columns) columns << column.name + ": " + LegacyTypeName(column);
+  // Text sizes are kept in bytes, two for each character; the size shown is in characters.
+  EXPECT_EQ(columns, QStringList({"HouseholdID: Long Integer", "Name: Text (50)", "Street: Text (60)",
+                                  "City: Text (30)", "Region: Text (20)", "Members: Byte", "Floor: Integer",
+                                  "Member: Yes/No", "Contribution: Currency", "Since: Date/Time",
+                                  "Distance: Single", "Latitude: Double", "Photo: OLE Object", "Notes: Memo"}));
+  EXPECT_FALSE(IsReadable(households->columns[12].type));
+  EXPECT_EQ(parish.FindTable("Nowhere"), nullptr);
 }
 
 struct ValueCase {
-  const char* file;
   const char* table;
   const char* keyColumn;
   QVariant key;
@@ -68,44 +57,51 @@ struct ValueCase {
 QVariant Cash(qint64 units) { return QVariant::fromValue(Money::FromUnits(units)); }
 
 TEST(MdbFile, ReadsExactValues) {
-  SKIP_WITHOUT_LEGACY_FILES();
   const QVariant null;
   const std::vector<ValueCase> cases = {
-      // dates as ISO text, currency exact, accented text in UTF-8, through a table named with an umlaut
-      {"nwind.mdb", "Umsätze", "OrderID", 10330, "OrderDate", "1994-11-16"},
-      {"nwind.mdb", "Umsätze", "OrderID", 10330, "Freight", Cash(127500)},
-      {"nwind.mdb", "Umsätze", "OrderID", 10330, "ShipAddress", QStringLiteral("Carrera 52 con Ave. Bolívar #65-98 Llano Largo")},
-      {"nwind.mdb", "Orders", "OrderID", 10332, "ShipName", QStringLiteral("Mère Paillarde")},
-      {"nwind.mdb", "Orders", "OrderID", 10332, "ShipCity", QStringLiteral("Montréal")},
-      {"nwind.mdb", "Orders", "OrderID", 10331, "ShipRegion", null},
-      {"nwind.mdb", "Orders", "OrderID", 10331, "ShipVia", 1},
-      // booleans as 0 / -1
-      {"nwind.mdb", "Products", "ProductID", 5, "Discontinued", -1},
-      {"nwind.mdb", "Products", "ProductID", 4, "Discontinued", 0},
-      {"nwind.mdb", "Products", "ProductID", 5, "UnitPrice", Cash(213500)},
-      {"nwind.mdb", "Products", "ProductID", 2, "UnitsOnOrder", 40},
+      // dates as ISO text, with the time when there is one; currency exact, also below zero;
+      // accented text in UTF-8, through a table named with an umlaut
+      {"Umsätze", "ID", 3, "Booked", "1995-01-28 10:30:00"},
+      {"Umsätze", "ID", 3, "Amount", Cash(300099)},
+      {"Umsätze", "ID", 8, "Amount", Cash(-12345)},
+      {"Umsätze", "ID", 3, "Purpose", QStringLiteral("Collecte Bolívar")},
+      {"Households", "HouseholdID", 1332, "Name", QStringLiteral("Mère Paillarde")},
+      {"Households", "HouseholdID", 1332, "City", QStringLiteral("Montréal")},
+      {"Households", "HouseholdID", 1332, "Region", QStringLiteral("Québec")},
+      {"Households", "HouseholdID", 1332, "Contribution", Cash(127500)},
+      {"Households", "HouseholdID", 1332, "Since", "1995-10-14"},
+      {"Households", "HouseholdID", 1332, "Members", 4},
+      // nulls of text, date and memo columns
+      {"Households", "HouseholdID", 1331, "Region", null},
+      {"Households", "HouseholdID", 1330, "City", null},
+      {"Households", "HouseholdID", 1013, "Since", null},
+      {"Households", "HouseholdID", 1013, "Notes", null},
+      // integers are signed; booleans as 0 / -1
+      {"Households", "HouseholdID", 1330, "Floor", -1},
+      {"Households", "HouseholdID", 1001, "Member", -1},
+      {"Households", "HouseholdID", 1004, "Member", 0},
+      {"Day Types", "DayTypeID", 3, "Shown", 0},
+      {"Day Types", "DayTypeID", 3, "Name", "Day of death"},
       // a Single as the old program showed it, not as its float bits print
-      {"nwind.mdb", "Order Details", "OrderID", 10266, "Discount", 0.05},
-      {"nwind.mdb", "Order Details", "OrderID", 10266, "UnitPrice", Cash(304000)},
-      // memo and text with a line break; the OLE column before Notes is skipped, the rest of the row stays
-      {"nwind.mdb", "Employees", "EmployeeID", 1, "Address", QStringLiteral("507 - 20th Ave. E.\r\nApt. 2A")},
-      {"nwind.mdb", "Employees", "EmployeeID", 1, "Notes",
-       QStringLiteral("Education includes a BA in psychology from Colorado State University in 1970.  She also "
-                      "completed \"The Art of the Cold Call.\"  Nancy is a member of Toastmasters International.")},
-      {"nwind.mdb", "Employees", "EmployeeID", 1, "ReportsTo", 2},
-      {"nwind.mdb", "Employees", "EmployeeID", 4, "BirthDate", "1937-09-19"},
-      {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30050", "Make", "GEO Rocket"},
-      {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30050", "Cost", Cash(19955000)},
-      {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30118", "Acquired", "1999-10-27"},
-      {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30050", "Warranty", 12},
-      {"ASampleDatabase.accdb", "Asset Items", "Asset No", "30050", "Comments", null},
+      {"Households", "HouseholdID", 1001, "Distance", 0.05},
+      {"Households", "HouseholdID", 1002, "Distance", 0.15},
+      {"Households", "HouseholdID", 1500, "Latitude", 52.5},
+      // memos inside the row and on a page of their own; the OLE column before them is
+      // skipped, the rest of the row stays
+      {"Households", "HouseholdID", 1001, "Notes", QStringLiteral("Visited after the move.\r\nAsks for \"the small hymn book\".")},
+      {"Households", "HouseholdID", 1002, "Notes", testing::LongNote()},
+      {"Households", "HouseholdID", 1003, "Notes", "Note 3"},
+      // the last row, on the last page
+      {"Households", "HouseholdID", 1850, "Name", "Family 850"},
   };
+  QTemporaryDir dir;
+  const MdbFile parish = MdbFile::Open(LegacyParishFile(dir));
   std::map<QString, RowSet> read;
   for (const ValueCase& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1 %2.%3").arg(c.file, QString::fromUtf8(c.table), c.column).toStdString());
-    const QString key = QString::fromLatin1(c.file) + '/' + QString::fromUtf8(c.table);
-    if (!read.count(key)) read[key] = MdbFile::Open(LegacyFixture(c.file)).ReadTable(QString::fromUtf8(c.table));
-    RowSet& rows = read[key];
+    const QString table = QString::fromUtf8(c.table);
+    SCOPED_TRACE(QStringLiteral("%1.%2 of %3").arg(table, c.column, c.key.toString()).toStdString());
+    if (!read.count(table)) read[table] = parish.ReadTable(table);
+    RowSet& rows = read[table];
     bool found = false;
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
       if (rows.Value(c.keyColumn).toString() != c.key.toString()) continue;
@@ -123,23 +119,28 @@ TEST(MdbFile, ReadsExactValues) {
 }
 
 TEST(MdbFile, ReadsEveryRowAndLeavesOutBinaryColumns) {
-  SKIP_WITHOUT_LEGACY_FILES();
-  const MdbFile nwind = MdbFile::Open(LegacyFixture("nwind.mdb"));
-  const RowSet employees = nwind.ReadTable("Employees");
-  EXPECT_EQ(employees.Count(), 9);
-  EXPECT_EQ(employees.ColumnIndex("Photo"), -1);
-  EXPECT_EQ(employees.ColumnCount(), 16);
+  QTemporaryDir dir;
+  const MdbFile parish = MdbFile::Open(LegacyParishFile(dir));
+  RowSet households = parish.ReadTable("Households");
+  EXPECT_EQ(households.ColumnIndex("Photo"), -1);
+  EXPECT_EQ(households.ColumnCount(), 13);
+  // Every row once, in the file's order, over all of the table's pages.
+  ASSERT_EQ(households.Count(), 850);
+  qlonglong expected = 1001;
+  for (households.MoveFirst(); !households.Eof(); households.MoveNext())
+    ASSERT_EQ(households.Value("HouseholdID").toLongLong(), expected++);
+  EXPECT_EQ(parish.ReadTable("Archive").Count(), 0);
 
   // Several tables in one reading, in the order asked for.
   QStringList seen;
   qint64 rows = 0;
-  nwind.ReadRows({"Shippers", "Umsätze"}, [&](const LegacyTable& table, const std::vector<QVariant>& row) {
+  parish.ReadRows({"Day Types", "Umsätze"}, [&](const LegacyTable& table, const std::vector<QVariant>& row) {
     if (seen.isEmpty() || seen.last() != table.name) seen << table.name;
     EXPECT_EQ(row.size(), table.columns.size());
     ++rows;
   });
-  EXPECT_EQ(seen, QStringList({"Shippers", QStringLiteral("Umsätze")}));
-  EXPECT_EQ(rows, 3 + 830);
+  EXPECT_EQ(seen, QStringList({"Day Types", QStringLiteral("Umsätze")}));
+  EXPECT_EQ(rows, 3 + 40);
 }
 
 TEST(MdbFile, RefusesFilesItCannotReadWithAClearError) {
@@ -150,15 +151,14 @@ TEST(MdbFile, RefusesFilesItCannotReadWithAClearError) {
   text.close();
   QFile(dir.filePath("empty.mdb")).open(QIODevice::WriteOnly);
 
-  std::vector<std::pair<QString, QString>> cases = {
+  const std::vector<std::pair<QString, QString>> cases = {
       {dir.filePath("missing.mdb"), "does not exist"},
       {dir.filePath("notes.mdb"), "not an Access database"},
       {dir.filePath("empty.mdb"), "not an Access database"},
+      {PatchedCopy(dir, "version.mdb", 0x14, QByteArray(1, '\x7f')), "not an Access database"},
+      {TruncatedCopy(dir, "half.mdb", 0.5), "should hold 850 rows"},
+      {TruncatedCopy(dir, "head.mdb", 0.02), "cannot be read"},
   };
-  if (HasLegacyFixtures()) {
-    cases.emplace_back(TruncatedCopy(dir, "nwind.mdb", 0.5), "nwind.mdb");
-    cases.emplace_back(TruncatedCopy(dir, "ASampleDatabase.accdb", 0.5), "damaged");
-  }
   for (const auto& [path, words] : cases) {
     SCOPED_TRACE(path.toStdString());
     try {
@@ -169,25 +169,23 @@ TEST(MdbFile, RefusesFilesItCannotReadWithAClearError) {
       EXPECT_TRUE(e.Message().contains(QFileInfo(path).fileName())) << e.what();
     }
   }
-  if (HasLegacyFixtures()) {
-    EXPECT_THROW(MdbFile::Open(LegacyFixture("nwind.mdb")).ReadTable("Nowhere"), LegacyFileError);
-  }
+  EXPECT_THROW(MdbFile::Open(LegacyParishFile(dir)).ReadTable("Nowhere"), LegacyFileError);
 }
 
 TEST(MdbFile, AFileThatMakesLibmdbRunAwayGivesAnError) {
-  SKIP_WITHOUT_LEGACY_FILES();
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the reader's memory cap is off under AddressSanitizer";
 #endif
-  // One byte of the catalog's properties zeroed (found by fuzzing): libmdb then allocates
-  // without end while it reads the list of tables.
+  // The length of a table's block of properties zeroed: libmdb then allocates without end
+  // while it reads the list of tables.
   QTemporaryDir dir;
-  const QString path = TruncatedCopy(dir, "nwind.mdb", 1.0);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  file.seek(1500181);
-  file.write(QByteArray(1, '\0'));
-  file.close();
+  QFile sound(LegacyParishFile(dir));
+  ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+  const QByteArray bytes = sound.readAll();
+  const qint64 properties = bytes.indexOf(QByteArray("MR2", 4));
+  ASSERT_GT(properties, 0);
+  const qint64 namesLength = static_cast<quint8>(bytes[properties + 4]);  // the block of names comes first
+  const QString path = PatchedCopy(dir, "runaway.mdb", properties + 4 + namesLength, QByteArray(1, '\0'));
   try {
     MdbFile::Open(path);
     ADD_FAILURE() << "no error";

@@ -2,29 +2,40 @@
 // when they are opened or converted.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/exchange/mdb_copy.h"
 
+// The tests' parish file and the writer of such files.
+#include "../tests/core/exchange/legacy_fixtures.h"
+
 namespace {
 
-// Old files written by other programs are not kept in the repository: the bench reads the
-// Jet 3 sample from the folder named by VILMARA_LEGACY_FILES.
-QString Nwind() { return QDir(qEnvironmentVariable("VILMARA_LEGACY_FILES")).filePath(QStringLiteral("nwind.mdb")); }
+using vilmara::testing::JetTable;
 
-void CopyNwindIntoSqlite(benchmark::State& state) {
-  if (!qEnvironmentVariableIsSet("VILMARA_LEGACY_FILES") || !QFileInfo::exists(Nwind())) {
-    state.SkipWithError("set VILMARA_LEGACY_FILES to the folder of nwind.mdb");
-    return;
-  }
+// The tests' parish file with six times its households: 5,100 of them over some 180 pages.
+QString WriteLargeParish(const QTemporaryDir& dir) {
+  std::vector<JetTable> tables = vilmara::testing::LegacyParishTables();
+  JetTable& households = tables.front();
+  const std::vector<std::vector<QVariant>> once = households.rows;
+  for (int copy = 1; copy < 6; ++copy)
+    for (std::vector<QVariant> row : once) {
+      row[0] = row[0].toLongLong() + copy * 1000;
+      households.rows.push_back(row);
+    }
+  const QString path = dir.filePath(QStringLiteral("parish.mdb"));
+  vilmara::testing::WriteJetFile(path, tables);
+  return path;
+}
+
+void CopyOldParishIntoSqlite(benchmark::State& state) {
   QTemporaryDir dir;
+  const QString source = WriteLargeParish(dir);
   int run = 0;
   for (auto _ : state) {
-    vilmara::CopyLegacyFile(Nwind(), dir.filePath(QStringLiteral("nwind%1.sqlite").arg(++run)));
+    vilmara::CopyLegacyFile(source, dir.filePath(QStringLiteral("parish%1.sqlite").arg(++run)));
   }
 }
-BENCHMARK(CopyNwindIntoSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyOldParishIntoSqlite)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@
 // Only what a reader needs to find tables, columns and rows is written: the file header, the
 // catalog table MSysObjects, one definition page per table, data pages, pages of long texts
 // and the usage maps that tell which pages belong to a table. No indexes, no relations, no
-// queries. Texts are stored as plain UCS-2.
+// queries. Texts are stored as UCS-2, or compressed where a column asks for it.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -39,6 +39,9 @@ struct JetColumn {
   QString name;
   JetType type = JetType::LongInteger;
   int length = 0;  // Text: the most characters
+  // Text and Memo: each value whose characters all fit one byte is kept as those bytes, after
+  // the two bytes FF FE that mark such a value (the engine's "Unicode compression").
+  bool compressed = false;
 };
 
 // Values: a null QVariant for NULL; bool for Boolean; integers for Byte, Integer, LongInteger;
@@ -84,6 +87,18 @@ inline QByteArray Ucs2(const QString& text) {
   QByteArray bytes;
   for (QChar c : text) Append16(bytes, c.unicode());
   return bytes;
+}
+
+inline QByteArray TextBytes(const QString& text, bool compressed) {
+  if (compressed && !text.isEmpty()) {
+    QByteArray bytes("\xff\xfe", 2);
+    for (QChar c : text) {
+      if (c.unicode() > 0xff) return Ucs2(text);
+      bytes.append(static_cast<char>(c.unicode()));
+    }
+    return bytes;
+  }
+  return Ucs2(text);
 }
 
 // The header block from offset 0x18 is stored scrambled with RC4 under a fixed key.
@@ -302,9 +317,11 @@ class Writer {
         case JetType::Text:
           if (present && value.toString().size() > column.length)
             throw std::length_error("a text is longer than its column");
-          data = Ucs2(value.toString());
+          data = TextBytes(value.toString(), column.compressed);
           break;
-        case JetType::Memo: data = present ? LongValue(Ucs2(value.toString())) : QByteArray(); break;
+        case JetType::Memo:
+          data = present ? LongValue(TextBytes(value.toString(), column.compressed)) : QByteArray();
+          break;
         case JetType::Ole: data = present ? LongValue(value.toByteArray()) : QByteArray(); break;
       }
       const bool bit = column.type == JetType::Boolean ? value.toBool() : present;

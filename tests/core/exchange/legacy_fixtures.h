@@ -9,7 +9,8 @@
 // and damaged copies of it.
 //
 //   Households  850 rows over many pages, a column of every kind the reader maps and an OLE
-//               column that it leaves out. Row by row (i = 1..850):
+//               column that it leaves out; Name, City and Notes compressed, the other texts
+//               not. Row by row (i = 1..850):
 //                 HouseholdID 1000 + i; Name "Family i" (332: "Mère Paillarde");
 //                 Street "Kerkstraat i" (331: "12, rue des Bouchers");
 //                 City Zwolle/Kampen/Deventer by i % 3, null when i % 10 == 0 (332: "Montréal");
@@ -33,9 +34,9 @@ inline std::vector<JetTable> LegacyParishTables() {
   const QVariant null;
   JetTable households{QStringLiteral("Households"),
                       {{"HouseholdID", JetType::LongInteger},
-                       {"Name", JetType::Text, 50},
+                       {"Name", JetType::Text, 50, true},
                        {"Street", JetType::Text, 60},
-                       {"City", JetType::Text, 30},
+                       {"City", JetType::Text, 30, true},
                        {"Region", JetType::Text, 20},
                        {"Members", JetType::Byte},
                        {"Floor", JetType::Integer},
@@ -45,7 +46,7 @@ inline std::vector<JetTable> LegacyParishTables() {
                        {"Distance", JetType::Single},
                        {"Latitude", JetType::Double},
                        {"Photo", JetType::Ole},
-                       {"Notes", JetType::Memo}},
+                       {"Notes", JetType::Memo, 0, true}},
                       {},
                       QStringLiteral("The households of the parish")};
   const QStringList cities = {"Zwolle", "Kampen", "Deventer"};

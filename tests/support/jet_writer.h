@@ -274,7 +274,9 @@ class Writer {
     return used;
   }
 
-  // A memo or OLE value: short ones inside the row, long ones on a page of their own.
+  // A memo or OLE value: short ones inside the row, longer ones in a row of a page of their
+  // own, the longest in pieces over several such pages, each piece starting with where the
+  // next one is.
   QByteArray LongValue(const QByteArray& data) {
     QByteArray field;
     if (data.size() <= kInlineLongValue) {
@@ -283,15 +285,35 @@ class Writer {
       Append32(field, 0);
       return field + data;
     }
-    if (data.size() > kPageSize - kDataHeader - 2) throw std::length_error("a long value is larger than a page");
-    const int page = NewPage();
-    QByteArray& lval = pages_[static_cast<size_t>(page)];
-    lval = DataPage(0, {data});
-    std::memcpy(lval.data() + 4, "LVAL", 4);
-    Append32(field, static_cast<quint32>(data.size()) | 0x40000000u);
-    Append32(field, static_cast<quint32>(page) << 8);  // row 0 of that page
+    constexpr int kRoom = kPageSize - kDataHeader - 2;
+    if (data.size() <= kRoom) {
+      Append32(field, static_cast<quint32>(data.size()) | 0x40000000u);
+      Append32(field, static_cast<quint32>(LongValuePage(data)) << 8);  // row 0 of that page
+      Append32(field, 0);
+      return field;
+    }
+    if (data.size() > 0x3fffffff) throw std::length_error("a long value is too long");
+    // Written from the last piece back, so that each piece knows the page of the next.
+    constexpr int kPiece = kRoom - 4;
+    quint32 next = 0;
+    for (qsizetype from = (data.size() - 1) / kPiece * kPiece; from >= 0; from -= kPiece) {
+      QByteArray piece;
+      Append32(piece, next);
+      piece += data.mid(from, kPiece);
+      next = static_cast<quint32>(LongValuePage(piece)) << 8;
+    }
+    Append32(field, static_cast<quint32>(data.size()));
+    Append32(field, next);
     Append32(field, 0);
     return field;
+  }
+
+  int LongValuePage(const QByteArray& row) {
+    const int page = NewPage();
+    QByteArray& lval = pages_[static_cast<size_t>(page)];
+    lval = DataPage(0, {row});
+    std::memcpy(lval.data() + 4, "LVAL", 4);
+    return page;
   }
 
   QByteArray Row(const JetTable& table, const std::vector<QVariant>& values) {

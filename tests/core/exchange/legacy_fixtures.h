@@ -18,7 +18,8 @@
 //                 Member yes unless i % 4 == 0; Contribution i * 2.5 (332: 12.7500);
 //                 Since 1994-11-16 + i days, null when i % 13 == 0; Distance 0.05 (2: 0.15);
 //                 Latitude 52 + i / 1000; Photo bytes when i is odd; Notes "Note i" when
-//                 i % 3 == 0 (1: two lines with quotes; 2: LongNote(), on a page of its own).
+//                 i % 3 == 0 (1: two lines with quotes; 2: LongNote(), on a page of its own;
+//                 4: VeryLongNote(), over several pages).
 //   Umsätze     40 amounts booked with a time of day, some negative.
 //   Day Types   3 rows, a name with a space.
 //   Archive     no rows.
@@ -27,6 +28,13 @@ namespace vilmara::testing {
 inline QString LongNote() {
   QString text;
   for (int i = 1; text.size() < 1500; ++i) text += QStringLiteral("Visit %1 went well. ").arg(i);
+  return text;
+}
+
+// Longer than one page, and than libmdb's own buffer for a value.
+inline QString VeryLongNote() {
+  QString text;
+  for (int i = 1; text.size() < 20000; ++i) text += QStringLiteral("Mère Paillarde asked for visit %1. ").arg(i);
   return text;
 }
 
@@ -54,6 +62,7 @@ inline std::vector<JetTable> LegacyParishTables() {
     QVariant notes = i % 3 == 0 ? QVariant(QStringLiteral("Note %1").arg(i)) : null;
     if (i == 1) notes = QStringLiteral("Visited after the move.\r\nAsks for \"the small hymn book\".");
     if (i == 2) notes = LongNote();
+    if (i == 4) notes = VeryLongNote();
     households.rows.push_back({
         1000 + i,
         i == 332 ? QStringLiteral("Mère Paillarde") : QStringLiteral("Family %1").arg(i),

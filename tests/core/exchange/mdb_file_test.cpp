@@ -86,10 +86,11 @@ TEST(MdbFile, ReadsExactValues) {
       {"Households", "HouseholdID", 1001, "Distance", 0.05},
       {"Households", "HouseholdID", 1002, "Distance", 0.15},
       {"Households", "HouseholdID", 1500, "Latitude", 52.5},
-      // memos inside the row and on a page of their own; the OLE column before them is
-      // skipped, the rest of the row stays
+      // memos inside the row, on a page of their own and over several pages; the OLE column
+      // before them is skipped, the rest of the row stays
       {"Households", "HouseholdID", 1001, "Notes", QStringLiteral("Visited after the move.\r\nAsks for \"the small hymn book\".")},
       {"Households", "HouseholdID", 1002, "Notes", testing::LongNote()},
+      {"Households", "HouseholdID", 1004, "Notes", testing::VeryLongNote()},
       {"Households", "HouseholdID", 1003, "Notes", "Note 3"},
       // the last row, on the last page
       {"Households", "HouseholdID", 1850, "Name", "Family 850"},

@@ -58,7 +58,6 @@ namespace jet_detail {
 
 constexpr int kPageSize = 4096;
 constexpr int kDataHeader = 14;      // page type, owner, row count; the row offsets follow
-constexpr int kLongValueHead = 12;   // memo and OLE: length with flags, page and row, spare
 constexpr int kInlineLongValue = 1024;  // longer texts go to a page of their own
 
 inline void Put8(QByteArray& b, int at, int v) { b[at] = static_cast<char>(v & 0xff); }
@@ -133,13 +132,15 @@ inline int FixedSize(JetType type) {
   }
 }
 
-// Days since 30 December 1899, the time of day as the fraction.
+// Days since 30 December 1899, the time of day as the fraction; before that day the fraction
+// still counts forward from midnight (-1.25 is 29 December 1899, 6 o'clock).
 inline double DaySerial(const QVariant& value) {
   const QDateTime at = value.metaType() == QMetaType::fromType<QDate>()
                            ? QDateTime(value.toDate(), QTime(0, 0))
                            : value.toDateTime();
-  const qint64 days = QDate(1899, 12, 30).daysTo(at.date());
-  return static_cast<double>(days) + at.time().msecsSinceStartOfDay() / 86400000.0;
+  const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(at.date()));
+  const double time = at.time().msecsSinceStartOfDay() / 86400000.0;
+  return days < 0 ? days - time : days + time;
 }
 
 class Writer {
@@ -156,7 +157,9 @@ class Writer {
     tdefs_.clear();
     tdefs_.push_back(2);
     for (size_t t = 1; t < all.size(); ++t) tdefs_.push_back(NewPage());
-    // The catalog's rows name the definition pages, so they are known before its rows.
+    // The catalog's rows name the definition pages, so they are known before its rows. Its
+    // own row comes first, marked as a system table.
+    all[0].rows.push_back({2, all[0].name, 1, static_cast<qlonglong>(0x80000002u), QVariant()});
     for (size_t t = 1; t < all.size(); ++t)
       all[0].rows.push_back({static_cast<qlonglong>(tdefs_[t]), all[t].name, 1, 0, Properties(all[t].description)});
     std::vector<QByteArray> maps;

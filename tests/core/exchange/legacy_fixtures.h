@@ -1,7 +1,9 @@
 #pragma once
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "../../support/jet_writer.h"
 
@@ -16,7 +18,8 @@
 //                 City Zwolle/Kampen/Deventer by i % 3, null when i % 10 == 0 (332: "Montréal");
 //                 Region null (332: "Québec"); Members i % 7 + 1; Floor i % 5 - 1;
 //                 Member yes unless i % 4 == 0; Contribution i * 2.5 (332: 12.7500);
-//                 Since 1994-11-16 + i days, null when i % 13 == 0; Distance 0.05 (2: 0.15);
+//                 Since 1994-11-16 + i days, null when i % 13 == 0 (5: 1899-12-29 06:00);
+//                 Distance 0.05 (2: 0.15);
 //                 Latitude 52 + i / 1000; Photo bytes when i is odd; Notes "Note i" when
 //                 i % 3 == 0 (1: two lines with quotes; 2: LongNote(), on a page of its own;
 //                 4: VeryLongNote(), over several pages).
@@ -73,7 +76,9 @@ inline std::vector<JetTable> LegacyParishTables() {
         i % 5 - 1,
         i % 4 != 0,
         QVariant::fromValue(Money::FromUnits(i == 332 ? 127500 : i * 25000)),
-        i % 13 == 0 ? null : QVariant(QDate(1994, 11, 16).addDays(i)),
+        i == 5      ? QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0)))
+        : i % 13 == 0 ? null
+                      : QVariant(QDate(1994, 11, 16).addDays(i)),
         i == 2 ? 0.15 : 0.05,
         52.0 + i / 1000.0,
         i % 2 ? QVariant(QByteArray("\x15\x1c\x32\x00", 4)) : null,

@@ -70,6 +70,7 @@ TEST(MdbFile, ReadsExactValues) {
       {"Households", "HouseholdID", 1332, "Region", QStringLiteral("Québec")},
       {"Households", "HouseholdID", 1332, "Contribution", Cash(127500)},
       {"Households", "HouseholdID", 1332, "Since", "1995-10-14"},
+      {"Households", "HouseholdID", 1005, "Since", "1899-12-29 06:00:00"},
       {"Households", "HouseholdID", 1332, "Members", 4},
       // nulls of text, date and memo columns
       {"Households", "HouseholdID", 1331, "Region", null},

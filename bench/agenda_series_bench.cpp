@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "core/foundation/database.h"
-#include "core/foundation/schema.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
 #include "core/notes/clipboard_notes.h"
 #include "core/planning/appointments.h"
 

@@ -7,7 +7,7 @@
 #include "core/exchange/mdb_copy.h"
 
 // The tests' parish file and the writer of such files.
-#include "../tests/core/exchange/legacy_fixtures.h"
+#include "../tests/support/legacy_fixtures.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/foundation/database.h"
-#include "core/foundation/dialect.h"
-#include "core/foundation/sample_parish.h"
-#include "core/foundation/schema.h"
-#include "core/foundation/settings.h"
-#include "core/foundation/views.h"
+#include "core/db/database.h"
+#include "core/db/dialect.h"
+#include "core/sample/sample_parish.h"
+#include "core/db/schema.h"
+#include "core/records/settings.h"
+#include "core/db/views.h"
 #include "common/parish.h"
 
 namespace {

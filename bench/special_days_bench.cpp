@@ -7,8 +7,8 @@
 
 #include "common/parish.h"
 #include "core/contacts/special_days.h"
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/foundation/dialect.h"
-#include "core/foundation/sample_parish.h"
+#include "core/db/dialect.h"
+#include "core/sample/sample_parish.h"
 
 namespace vilmara::bench {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "common/parish.h"
-#include "core/foundation/clock.h"
-#include "core/foundation/database.h"
+#include "core/base/clock.h"
+#include "core/db/database.h"
 #include "gui/contacts/contacts.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "common/parish.h"
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/grid_list.h"
-#include "gui/foundation/list_screen.h"
-#include "gui/foundation/record_screen.h"
-#include "gui/foundation/screen_registry.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
+#include "gui/framework/grid_list.h"
+#include "gui/framework/list_screen.h"
+#include "gui/framework/record_screen.h"
+#include "gui/framework/screen_registry.h"
 
 namespace {
 

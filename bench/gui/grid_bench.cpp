@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "common/parish.h"
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/grid_list.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
+#include "gui/framework/grid_list.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "common/parish.h"
-#include "core/foundation/clock.h"
-#include "core/foundation/database.h"
-#include "core/foundation/sample_parish.h"
+#include "core/base/clock.h"
+#include "core/db/database.h"
+#include "core/sample/sample_parish.h"
 #include "core/mainwindow/today.h"
 #include "gui/mainwindow/main_menu.h"
 

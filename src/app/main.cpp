@@ -2,14 +2,14 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include "core/foundation/command_line.h"
-#include "core/foundation/app_paths.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/sample_tool.h"
-#include "gui/foundation/exit_after_start.h"
-#include "gui/foundation/icons.h"
-#include "gui/foundation/program.h"
-#include "gui/foundation/widget_dialogs.h"
+#include "cli/command_line.h"
+#include "core/base/app_paths.h"
+#include "core/base/dialogs.h"
+#include "cli/sample_tool.h"
+#include "gui/mainwindow/exit_after_start.h"
+#include "gui/framework/icons.h"
+#include "gui/mainwindow/program.h"
+#include "gui/framework/widget_dialogs.h"
 
 int main(int argc, char* argv[]) {
   QStringList arguments;

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/foundation/money.h"
+#include "core/records/money.h"
 
 namespace vilmara::testing {
 

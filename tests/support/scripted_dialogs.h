@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/foundation/dialogs.h"
+#include "core/base/dialogs.h"
 
 namespace vilmara::testing {
 

@@ -1,7 +1,7 @@
 #include "test_database.h"
 
-#include "core/foundation/clock.h"
-#include "core/foundation/schema.h"
+#include "core/base/clock.h"
+#include "core/db/schema.h"
 
 namespace vilmara::testing {
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 
 namespace vilmara::testing {
 

@@ -4,7 +4,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
-#include "core/foundation/command_line.h"
+#include "cli/command_line.h"
 
 namespace vilmara::testing {
 

@@ -3,7 +3,7 @@
 #include <QUrlQuery>
 #include <cmath>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
 #include "core/notes/pictures.h"
 

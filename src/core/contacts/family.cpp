@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
 
 namespace vilmara {

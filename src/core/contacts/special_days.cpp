@@ -5,10 +5,10 @@
 #include <cmath>
 #include <set>
 
-#include "core/foundation/database.h"
-#include "core/foundation/dates.h"
-#include "core/foundation/lists_of_values.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/base/dates.h"
+#include "core/records/lists_of_values.h"
+#include "core/records/settings.h"
 
 namespace vilmara {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/exchange/row_progress.h"
-#include "core/foundation/csv.h"
+#include "core/base/csv.h"
 
 namespace vilmara {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/exchange/mdb_file.h"
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 
 namespace vilmara {
 

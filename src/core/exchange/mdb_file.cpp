@@ -25,9 +25,15 @@ QString ReaderProgram() {
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kReaderName);
     if (QFileInfo(beside).isExecutable()) return beside;
   }
-#ifdef VILMARA_MDB_READER
-  // Tests and benchmarks run from their own folders of the build tree.
-  if (QFileInfo(QStringLiteral(VILMARA_MDB_READER)).isExecutable()) return QStringLiteral(VILMARA_MDB_READER);
+#if defined(VILMARA_MDB_READER) && defined(VILMARA_BUILD_TREE)
+  // Tests and benchmarks run from their own folders of the build tree. An installed program
+  // must not lean on a build folder that may be gone tomorrow.
+  const bool inBuildTree =
+      !QCoreApplication::instance() || !QDir(QStringLiteral(VILMARA_BUILD_TREE))
+                                            .relativeFilePath(QCoreApplication::applicationDirPath())
+                                            .startsWith(QLatin1String(".."));
+  if (inBuildTree && QFileInfo(QStringLiteral(VILMARA_MDB_READER)).isExecutable())
+    return QStringLiteral(VILMARA_MDB_READER);
 #endif
   return {};
 }

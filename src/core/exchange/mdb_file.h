@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/exchange/legacy_table.h"
-#include "core/foundation/database.h"
-#include "core/foundation/money.h"
+#include "core/db/database.h"
+#include "core/records/money.h"
 
 namespace vilmara {
 

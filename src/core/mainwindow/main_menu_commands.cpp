@@ -1,6 +1,6 @@
 #include "core/mainwindow/main_menu_commands.h"
 
-#include "core/foundation/dates.h"
+#include "core/base/dates.h"
 
 namespace vilmara {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
 
 namespace vilmara {
 namespace {

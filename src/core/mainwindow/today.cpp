@@ -1,7 +1,7 @@
 #include "core/mainwindow/today.h"
 
-#include "core/foundation/database.h"
-#include "core/foundation/dates.h"
+#include "core/db/database.h"
+#include "core/base/dates.h"
 
 namespace vilmara {
 namespace {

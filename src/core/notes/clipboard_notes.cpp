@@ -1,6 +1,6 @@
 #include "core/notes/clipboard_notes.h"
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 
 namespace vilmara {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 
 namespace vilmara {
 

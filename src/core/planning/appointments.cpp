@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/foundation/database.h"
-#include "core/foundation/dates.h"
+#include "core/db/database.h"
+#include "core/base/dates.h"
 
 namespace vilmara {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/planning/recurrence.h"
 
-#include "core/foundation/dates.h"
+#include "core/base/dates.h"
 
 namespace vilmara {
 

@@ -18,18 +18,18 @@
 #include <algorithm>
 
 #include "core/contacts/contact_record.h"
-#include "core/foundation/app_paths.h"
-#include "core/foundation/clock.h"
-#include "core/foundation/database.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/error_report.h"
-#include "core/foundation/settings.h"
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/db/database.h"
+#include "core/base/dialogs.h"
+#include "core/records/error_report.h"
+#include "core/records/settings.h"
 #include "core/notes/clipboard_notes.h"
 #include "gui/exchange/printing.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/framework.h"
-#include "gui/foundation/grid_list.h"
-#include "gui/foundation/screen_registry.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/framework.h"
+#include "gui/framework/grid_list.h"
+#include "gui/framework/screen_registry.h"
 
 namespace vilmara {
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "core/foundation/record_binding.h"
-#include "gui/foundation/field_binder.h"
-#include "gui/foundation/navigation_caller.h"
-#include "gui/foundation/screen.h"
+#include "core/records/record_binding.h"
+#include "gui/framework/field_binder.h"
+#include "gui/framework/navigation_caller.h"
+#include "gui/framework/screen.h"
 
 class QCheckBox;
 class QComboBox;

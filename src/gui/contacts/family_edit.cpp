@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "core/contacts/family.h"
-#include "core/foundation/clock.h"
-#include "core/foundation/database.h"
+#include "core/base/clock.h"
+#include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/framework.h"
-#include "gui/foundation/screen_registry.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/framework.h"
+#include "gui/framework/screen_registry.h"
 
 namespace vilmara {
 namespace {

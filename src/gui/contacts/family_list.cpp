@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "core/contacts/family.h"
-#include "gui/foundation/grid_list.h"
+#include "gui/framework/grid_list.h"
 
 namespace vilmara {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/foundation/list_screen.h"
+#include "gui/framework/list_screen.h"
 
 namespace vilmara {
 

@@ -8,17 +8,17 @@
 #include <QVBoxLayout>
 
 #include "core/contacts/special_days.h"
-#include "core/foundation/database.h"
-#include "core/foundation/dates.h"
-#include "core/foundation/clock.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/framework.h"
-#include "gui/foundation/grid_list.h"
-#include "gui/foundation/icons.h"
-#include "gui/foundation/progress.h"
-#include "gui/foundation/screen_registry.h"
+#include "core/db/database.h"
+#include "core/base/dates.h"
+#include "core/base/clock.h"
+#include "core/base/dialogs.h"
+#include "core/records/settings.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/framework.h"
+#include "gui/framework/grid_list.h"
+#include "gui/framework/icons.h"
+#include "gui/framework/progress.h"
+#include "gui/framework/screen_registry.h"
 
 namespace vilmara {
 namespace {

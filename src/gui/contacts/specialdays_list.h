@@ -1,7 +1,7 @@
 #pragma once
 #include <QDate>
 
-#include "gui/foundation/list_screen.h"
+#include "gui/framework/list_screen.h"
 
 class QComboBox;
 

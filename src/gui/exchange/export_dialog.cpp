@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 #include "core/exchange/printer_choice.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/framework.h"
+#include "core/base/dialogs.h"
+#include "core/records/settings.h"
+#include "gui/framework/framework.h"
 
 namespace vilmara {
 namespace {

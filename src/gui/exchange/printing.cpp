@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "core/exchange/printer_choice.h"
-#include "core/foundation/dialogs.h"
+#include "core/base/dialogs.h"
 
 namespace vilmara {
 namespace {

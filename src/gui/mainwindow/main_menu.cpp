@@ -13,14 +13,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/foundation/clock.h"
-#include "core/foundation/database.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/app_control.h"
-#include "gui/foundation/help_window.h"
-#include "gui/foundation/icons.h"
-#include "gui/foundation/screen_registry.h"
+#include "core/base/clock.h"
+#include "core/db/database.h"
+#include "core/base/dialogs.h"
+#include "core/records/settings.h"
+#include "gui/mainwindow/app_control.h"
+#include "gui/framework/help_window.h"
+#include "gui/framework/icons.h"
+#include "gui/framework/screen_registry.h"
 
 namespace vilmara {
 namespace {

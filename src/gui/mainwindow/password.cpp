@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "core/foundation/database.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/base/dialogs.h"
+#include "core/records/settings.h"
 #include "core/mainwindow/password.h"
 
 namespace vilmara {

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/foundation/screen.h"
+#include "gui/framework/screen.h"
 
 class QLabel;
 class QLineEdit;

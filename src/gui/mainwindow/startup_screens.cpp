@@ -3,9 +3,9 @@
 #include <QEventLoop>
 #include <QPointer>
 
-#include "core/foundation/settings.h"
+#include "core/records/settings.h"
 #include "core/mainwindow/password.h"
-#include "gui/foundation/screen_registry.h"
+#include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
 

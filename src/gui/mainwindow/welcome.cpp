@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/foundation/database.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/base/dialogs.h"
+#include "core/records/settings.h"
 #include "core/mainwindow/website.h"
-#include "gui/foundation/app_control.h"
-#include "gui/foundation/framework.h"
+#include "gui/mainwindow/app_control.h"
+#include "gui/framework/framework.h"
 
 namespace vilmara {
 

@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "core/foundation/dialogs.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/framework.h"
+#include "core/base/dialogs.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/framework.h"
 
 namespace vilmara {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/foundation/record_screen.h"
+#include "gui/framework/record_screen.h"
 
 class QComboBox;
 class QLineEdit;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/foundation/grid_list.h"
+#include "gui/framework/grid_list.h"
 
 namespace vilmara {
 

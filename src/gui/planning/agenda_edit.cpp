@@ -14,17 +14,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/foundation/database.h"
-#include "core/foundation/dates.h"
-#include "core/foundation/dialogs.h"
-#include "core/foundation/error_report.h"
-#include "core/foundation/settings.h"
-#include "core/foundation/time_list.h"
+#include "core/db/database.h"
+#include "core/base/dates.h"
+#include "core/base/dialogs.h"
+#include "core/records/error_report.h"
+#include "core/records/settings.h"
+#include "core/records/time_list.h"
 #include "core/notes/clipboard_notes.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/framework.h"
-#include "gui/foundation/screen_registry.h"
-#include "gui/foundation/time_fields.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/framework.h"
+#include "gui/framework/screen_registry.h"
+#include "gui/framework/time_fields.h"
 
 namespace vilmara {
 namespace {

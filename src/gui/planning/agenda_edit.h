@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/planning/appointments.h"
-#include "gui/foundation/record_screen.h"
+#include "gui/framework/record_screen.h"
 
 class QCheckBox;
 class QComboBox;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QUrlQuery>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 #include "core/notes/pictures.h"
 #include "test_database.h"
 #include "test_files.h"

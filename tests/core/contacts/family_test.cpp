@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 #include "test_database.h"
 
 using namespace vilmara;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/foundation/database.h"
-#include "core/foundation/schema.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/records/settings.h"
 #include "core/mainwindow/today.h"
 #include "test_database.h"
 

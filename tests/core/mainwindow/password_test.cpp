@@ -2,10 +2,10 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
-#include "core/foundation/command_line.h"
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
-#include "core/foundation/tool_password.h"
+#include "cli/command_line.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
+#include "cli/tool_password.h"
 #include "core/mainwindow/password.h"
 #include "test_database.h"
 

@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "core/foundation/dates.h"
+#include "core/base/dates.h"
 #include "core/mainwindow/main_menu_commands.h"
 #include "test_database.h"
 

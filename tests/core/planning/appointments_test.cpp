@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/foundation/database.h"
+#include "core/db/database.h"
 #include "core/planning/appointments.h"
 #include "test_database.h"
 

@@ -12,11 +12,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/foundation/app_paths.h"
-#include "core/foundation/database.h"
+#include "core/base/app_paths.h"
+#include "core/db/database.h"
 #include "gui/contacts/contacts.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/screen_registry.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/screen_registry.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"

@@ -1,6 +1,6 @@
 // The card opened from a list walks that list's rows.
 #include "contacts_fixture.h"
-#include "gui/foundation/grid_list.h"
+#include "gui/framework/grid_list.h"
 
 using namespace vilmara;
 using vilmara::testing::ContactsFixture;

@@ -4,10 +4,10 @@
 #include <QUrlQuery>
 
 #include "contacts_fixture.h"
-#include "core/foundation/settings.h"
+#include "core/records/settings.h"
 #include "core/notes/pictures.h"
-#include "gui/foundation/framework.h"
-#include "gui/foundation/help_window.h"
+#include "gui/framework/framework.h"
+#include "gui/framework/help_window.h"
 #include "test_files.h"
 
 using namespace vilmara;

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/foundation/database.h"
-#include "core/foundation/sample_parish.h"
+#include "core/db/database.h"
+#include "core/sample/sample_parish.h"
 #include "gui/contacts/family_edit.h"
 #include "gui/contacts/family_list.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/grid_list.h"
-#include "gui/foundation/screen_registry.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/grid_list.h"
+#include "gui/framework/screen_registry.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"

@@ -10,16 +10,16 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "core/foundation/database.h"
-#include "core/foundation/schema.h"
-#include "core/foundation/settings.h"
-#include "core/foundation/version.h"
-#include "gui/foundation/program.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/grid_list.h"
-#include "gui/foundation/help_window.h"
-#include "gui/foundation/list_screen.h"
-#include "gui/foundation/screen_registry.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/records/settings.h"
+#include "core/base/version.h"
+#include "gui/mainwindow/program.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/grid_list.h"
+#include "gui/framework/help_window.h"
+#include "gui/framework/list_screen.h"
+#include "gui/framework/screen_registry.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 

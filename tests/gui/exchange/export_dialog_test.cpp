@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/printer_choice.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/widget_dialogs.h"
+#include "core/records/settings.h"
+#include "gui/framework/widget_dialogs.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
 #include "core/mainwindow/password.h"
-#include "gui/foundation/screen_registry.h"
+#include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/password.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"

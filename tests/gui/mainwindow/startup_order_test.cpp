@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/foundation/database.h"
-#include "core/foundation/schema.h"
-#include "core/foundation/version.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/base/version.h"
 #include "core/mainwindow/password.h"
-#include "gui/foundation/app_control.h"
-#include "gui/foundation/program.h"
+#include "gui/mainwindow/app_control.h"
+#include "gui/mainwindow/program.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
 #include "scripted_dialogs.h"

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/foundation/database.h"
-#include "core/foundation/settings.h"
-#include "gui/foundation/app_control.h"
-#include "gui/foundation/screen_registry.h"
+#include "core/db/database.h"
+#include "core/records/settings.h"
+#include "gui/mainwindow/app_control.h"
+#include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/welcome.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"

@@ -5,12 +5,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/foundation/database.h"
-#include "gui/foundation/date_field.h"
-#include "gui/foundation/grid_list.h"
-#include "gui/foundation/list_screen.h"
-#include "gui/foundation/record_screen.h"
-#include "gui/foundation/screen_registry.h"
+#include "core/db/database.h"
+#include "gui/framework/date_field.h"
+#include "gui/framework/grid_list.h"
+#include "gui/framework/list_screen.h"
+#include "gui/framework/record_screen.h"
+#include "gui/framework/screen_registry.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"

@@ -1,0 +1,108 @@
+#include "cli/sample_tool.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/sample/sample_parish.h"
+#include "core/records/settings.h"
+
+namespace vilmara {
+namespace {
+
+// The value after `name` or after "name=". `found` tells whether the option was given at all.
+QString Option(const QStringList& args, const QString& name, bool* found) {
+  *found = false;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == name) {
+      *found = true;
+      return i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")) ? args[i + 1] : QString();
+    }
+    if (args[i].startsWith(name + QLatin1Char('='))) {
+      *found = true;
+      return args[i].mid(name.size() + 1);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+bool DemoRequested(const QStringList& arguments) { return arguments.mid(1).contains(QStringLiteral("--demo")); }
+
+int RunSampleDatabaseTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  bool wantsFile = false;
+  bool wantsSize = false;
+  bool wantsFolder = false;
+  const QString file = Option(arguments, QStringLiteral("--sample-database"), &wantsFile);
+  const QString sizeText = Option(arguments, QStringLiteral("--size"), &wantsSize);
+  Option(arguments, QStringLiteral("--app-folder"), &wantsFolder);
+
+  if (DemoRequested(arguments)) {
+    if (wantsFile || wantsFolder) {
+      err << "vilmara: --demo opens a demo database in a folder of its own; it cannot be combined with "
+          << (wantsFile ? "--sample-database" : "--app-folder") << ".\n";
+      return 2;
+    }
+    return -1;
+  }
+  if (!wantsFile) {
+    if (!wantsSize) return -1;
+    err << "vilmara: --size goes with --sample-database FILE.\n";
+    return 2;
+  }
+  if (file.isEmpty()) {
+    err << "vilmara: --sample-database needs the name of the file to create.\n";
+    return 2;
+  }
+  SampleOptions options;
+  if (wantsSize) {
+    const auto size = ParseSampleSize(sizeText);
+    if (!size) {
+      err << "vilmara: --size must be demo or large, not \"" << sizeText << "\".\n";
+      return 2;
+    }
+    options.size = *size;
+  }
+  if (QFileInfo::exists(file)) {
+    err << "vilmara: the file " << file << " already exists; it was left as it is.\n";
+    return 1;
+  }
+  options.baseDate = Today();
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    CreateSampleDatabase(file, options);
+  } catch (const std::exception& e) {
+    err << "vilmara: the sample database " << file << " could not be written: " << e.what() << "\n";
+    return 1;
+  }
+  out << "Wrote a " << (options.size == SampleSize::Large ? "large" : "demo") << " sample parish to " << file << " in "
+      << QString::number(static_cast<double>(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+  return 0;
+}
+
+QString DemoAppFolder() {
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/Vilmara Demo")) +
+         QLatin1Char('/');
+}
+
+QString PrepareDemo() {
+  const QString folder = DemoAppFolder();
+  QDir().mkpath(folder);
+  SetUserSettingsFile(folder + QStringLiteral("user-settings.ini"));
+  const AppPaths paths = ResolvePaths(folder);
+  if (paths.databaseIsDefault && !QFileInfo::exists(paths.databasePath)) {
+    SampleOptions options;
+    options.baseDate = Today();
+    options.picturesFolder = paths.picturesFolder;
+    CreateSampleDatabase(paths.databasePath, options);
+  }
+  return folder;
+}
+
+}  // namespace vilmara

@@ -1,0 +1,29 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <memory>
+
+#include "core/base/app_paths.h"
+
+namespace vilmara {
+
+class Database;
+
+// Finds and opens the database at start-up. When the app folder's own database is missing a
+// new one is created; a database named by vilmara.net that is missing, a damaged file, or one
+// that cannot be written is reported through the message dialogs, and the answer is null:
+// the program must end.
+std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths);
+
+// The first start of a new database (slot 14 "0"): log "First installation" and set the date
+// of the last backup (slot 20) to today. Answers true when it was the first start.
+bool FirstStartCheck(Database& db);
+
+// The backup reminder of start-up: the message when more than four week boundaries lie
+// between the last backup and today, else the empty text.
+QString BackupReminderText(const QString& lastBackup, const QDate& today);
+
+// The log line and message of a start-up that failed after the connection was made.
+void ReportStartupFailure(const QString& error);
+
+}  // namespace vilmara

@@ -1,0 +1,177 @@
+#include "gui/framework/record_screen.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/db/database.h"
+#include "core/records/error_report.h"
+#include "gui/framework/date_field.h"
+
+namespace vilmara {
+
+RecordScreen::RecordScreen(const QString& name, const QString& helpSubject, const QString& table,
+                           const QString& idColumn, QWidget* parent)
+    : Screen(name, helpSubject, parent), table_(table), idColumn_(idColumn) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(14, 14, 14, 12);
+  layout->setSpacing(10);
+  form_ = new QWidget(this);
+  layout->addWidget(form_, 1);
+
+  confirmation_ = new QLabel(this);
+  confirmation_->setObjectName(QStringLiteral("confirmation"));
+  layout->addWidget(confirmation_);
+
+  auto* bottom = new QHBoxLayout();
+  buttons_ = new QHBoxLayout();
+  bottom->addLayout(buttons_);
+  bottom->addStretch(1);
+  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  help->setObjectName(QStringLiteral("help"));
+  help->setToolTip(QStringLiteral("Show the help for this screen."));
+  help->setAutoDefault(false);
+  connect(help, &QPushButton::clicked, this, &Screen::Help);
+  bottom->addWidget(help);
+  cancel_ = new QPushButton(QStringLiteral("&No"), this);
+  cancel_->setObjectName(QStringLiteral("cancel"));
+  cancel_->setAutoDefault(false);
+  connect(cancel_, &QPushButton::clicked, this, &RecordScreen::Cancel);
+  bottom->addWidget(cancel_);
+  back_ = new QPushButton(QStringLiteral("&Back"), this);
+  back_->setObjectName(QStringLiteral("back"));
+  back_->setAutoDefault(false);
+  connect(back_, &QPushButton::clicked, this, &RecordScreen::Back);
+  bottom->addWidget(back_);
+  layout->addLayout(bottom);
+}
+
+void RecordScreen::Bind(QWidget* widget, const QString& column) { fields_.Bind(widget, table_, column); }
+
+void RecordScreen::Open() {
+  if (active_) return;  // a later activation leaves the prepared record alone
+  const QString modeText = OpeningPart(0).trimmed().toUpper();
+  const QChar mode = modeText.isEmpty() ? QLatin1Char('U') : modeText.at(0);
+  try {
+    record_ = std::make_unique<RecordBinding>(CurrentDatabase(), table_, idColumn_);
+    if (mode == QLatin1Char('I')) {
+      record_->StartNew();
+      fields_.ReadFrom(*record_);
+    } else if (!record_->Load(OpeningPart(2).toLongLong())) {
+      ReportError(QString(mode));
+      return;
+    } else {
+      fields_.ReadFrom(*record_);
+    }
+    SetMode(mode);
+    AfterLoad();
+    if (mode == QLatin1Char('I')) ApplyDefaults();
+    fields_.MarkClean();
+    active_ = true;
+  } catch (const DbError& e) {
+    ReportError(QStringLiteral("I"), e.Message());
+  }
+}
+
+void RecordScreen::SetMode(QChar mode) {
+  mode_ = mode;
+  cancel_->setToolTip(QStringLiteral("Back to the previous screen. This record will not be deleted."));
+  if (mode == QLatin1Char('D')) {
+    setWindowTitle(QStringLiteral("Delete information"));
+    confirmation_->setText(QStringLiteral("Do you want to delete this information ?"));
+    confirmation_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    confirmation_->show();
+    back_->setText(QStringLiteral("&Yes"));
+    back_->setToolTip(QStringLiteral("Back to the previous screen. This record will be deleted."));
+    cancel_->show();
+    form_->setEnabled(false);  // a row about to be deleted is shown, not edited
+    cancel_->setFocus();
+  } else {
+    setWindowTitle(mode == QLatin1Char('I') ? QStringLiteral("Add information") : QStringLiteral("Edit information"));
+    confirmation_->clear();
+    confirmation_->setStyleSheet(QString());
+    confirmation_->hide();
+    back_->setText(QStringLiteral("&Back"));
+    back_->setToolTip(mode == QLatin1Char('I')
+                          ? QStringLiteral("Back to the previous screen. Your new entry is automatically saved.")
+                          : QStringLiteral("Back to the previous screen. Your changes are automatically saved."));
+    cancel_->hide();
+    form_->setEnabled(true);
+  }
+}
+
+void RecordScreen::Back() {
+  if (!active_) {
+    close();
+    return;
+  }
+  if (const auto outcome = RunSaveStep()) Finish(*outcome);
+}
+
+std::optional<SaveOutcome> RecordScreen::RunSaveStep() {
+  if (mode_ != QLatin1Char('D')) {
+    // A date that cannot be read keeps the focus; nothing is stored.
+    for (DateField* date : findChildren<DateField*>())
+      if (!date->Validate()) return std::nullopt;
+    fields_.WriteTo(*record_);
+    if (!CheckBeforeSave()) return std::nullopt;
+  }
+  return SaveRecord(*record_, mode_, mode_ == QLatin1Char('D') ? QString() : MissingFields(),
+                    [this](qint64 id) { AlsoWrite(id); });
+}
+
+bool RecordScreen::StoreInPlace() {
+  if (!active_ || mode_ == QLatin1Char('D')) return false;
+  const auto outcome = RunSaveStep();
+  if (!outcome) return false;
+  if (outcome->result != SaveResult::Stored) {
+    Finish(*outcome);
+    return false;
+  }
+  lastOutcome_ = *outcome;
+  emit RecordStored(outcome->id);
+  // The row exists now: a later save updates it.
+  if (mode_ == QLatin1Char('I')) SetMode(QLatin1Char('U'));
+  fields_.MarkClean();
+  return true;
+}
+
+void RecordScreen::Reopen(const QString& openingText) {
+  active_ = false;
+  SetOpeningText(openingText);
+  Open();
+}
+
+void RecordScreen::Finish(SaveOutcome outcome) {
+  lastOutcome_ = outcome;
+  if (outcome.result == SaveResult::Stay) return;
+  active_ = false;
+  if (outcome.result == SaveResult::Stored) {
+    if (mode_ == QLatin1Char('D')) emit RecordDeleted(outcome.id);
+    else emit RecordStored(outcome.id);
+  }
+  closingAfterSave_ = true;
+  close();
+}
+
+void RecordScreen::Cancel() {
+  active_ = false;
+  lastOutcome_ = {SaveResult::Discarded, RecordId()};
+  close();
+}
+
+void RecordScreen::closeEvent(QCloseEvent* event) {
+  // Closing without Back: ask before changes are lost. Nothing to lose, nothing to ask.
+  if (active_ && !closingAfterSave_ && mode_ != QLatin1Char('D') && fields_.IsChanged()) {
+    if (!ConfirmClose(windowTitle())) {
+      event->ignore();
+      return;
+    }
+  }
+  active_ = false;
+  event->accept();
+}
+
+}  // namespace vilmara

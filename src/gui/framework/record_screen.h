@@ -1,0 +1,95 @@
+#pragma once
+#include <QChar>
+#include <memory>
+#include <optional>
+
+#include "core/records/record_binding.h"
+#include "core/records/save_record.h"
+#include "gui/framework/field_binder.h"
+#include "gui/framework/screen.h"
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace vilmara {
+
+// A screen bound to one row of a table, opened with "mode;parent;id[;extra]" where the mode
+// is "I" add, "U" edit or "D" delete. It prepares the row when opened, stores it with
+// "&Back" (or deletes it with "&Yes"), asks before changes are thrown away, and reports a
+// refusal with the error report.
+class RecordScreen : public Screen {
+  Q_OBJECT
+ public:
+  RecordScreen(const QString& name, const QString& helpSubject, const QString& table, const QString& idColumn,
+               QWidget* parent = nullptr);
+
+  QChar Mode() const { return mode_; }
+  qint64 RecordId() const { return record_ ? record_->Id() : 0; }
+  QString ParentValue() const { return OpeningPart(1); }
+  bool IsActive() const { return active_; }
+  SaveOutcome LastOutcome() const { return lastOutcome_; }
+  RecordBinding& Record() { return *record_; }
+  FieldBinder& Fields() { return fields_; }
+
+  QPushButton* BackButton() const { return back_; }
+  QPushButton* CancelButton() const { return cancel_; }
+  QLabel* ConfirmationLabel() const { return confirmation_; }
+
+  void Open() override;
+
+ public slots:
+  void Back() override;
+  void Cancel();
+
+ signals:
+  void RecordStored(qint64 id);
+  void RecordDeleted(qint64 id);
+
+ protected:
+  // The area the screen lays its fields out in, and the row of buttons left of Back.
+  QWidget* FormArea() const { return form_; }
+  QHBoxLayout* ButtonRow() const { return buttons_; }
+  // Binds a field to a column of the screen's table.
+  void Bind(QWidget* widget, const QString& column);
+
+  virtual void AfterLoad() {}
+  virtual void ApplyDefaults() {}
+  // The screen's own checks before storing; false keeps the screen open (it says why).
+  virtual bool CheckBeforeSave() { return true; }
+  // The names of the required fields that are empty, separated by ", ", or "".
+  virtual QString MissingFields() const { return {}; }
+  // Further writes in the same transaction, once the row is stored (series, links).
+  virtual void AlsoWrite(qint64 id) { Q_UNUSED(id); }
+
+  // The save step without leaving, for buttons that store the record and then go on (a copy,
+  // a related screen). True when the row is stored: the screen stays, editing the stored row.
+  // When the user chose to close and lose the changes, the screen closes and answers false.
+  bool StoreInPlace();
+  // Shows another record in this screen, as if it had been opened with `openingText`.
+  void Reopen(const QString& openingText);
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void SetMode(QChar mode);
+  // Checks and stores; nullopt when the screen's own checks refused (they said why).
+  std::optional<SaveOutcome> RunSaveStep();
+  void Finish(SaveOutcome outcome);
+
+  QString table_;
+  QString idColumn_;
+  std::unique_ptr<RecordBinding> record_;
+  FieldBinder fields_;
+  QChar mode_ = QLatin1Char('U');
+  bool active_ = false;
+  bool closingAfterSave_ = false;
+  SaveOutcome lastOutcome_;
+  QWidget* form_;
+  QHBoxLayout* buttons_;
+  QLabel* confirmation_;
+  QPushButton* back_;
+  QPushButton* cancel_;
+};
+
+}  // namespace vilmara

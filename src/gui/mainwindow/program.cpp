@@ -1,0 +1,73 @@
+#include "gui/mainwindow/program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <memory>
+
+#include "core/contacts/special_days.h"
+#include "core/base/app_paths.h"
+#include "core/base/clock.h"
+#include "core/db/database.h"
+#include "core/base/dialogs.h"
+#include "core/records/settings.h"
+#include "core/mainwindow/startup.h"
+#include "core/records/upgrade.h"
+#include "gui/framework/screen_registry.h"
+#include "gui/mainwindow/start_window.h"
+#include "gui/mainwindow/main_menu.h"
+#include "gui/mainwindow/startup_screens.h"
+
+namespace vilmara {
+
+int RunProgram(QApplication& app, const QString& appFolder) {
+  auto start = std::make_unique<StartWindow>();
+  start->show();
+  start->SetMessage(start->Message());
+
+  const AppPaths paths = ResolvePaths(appFolder);
+  SetPaths(paths);
+  QDir().mkpath(paths.appFolder);
+
+  std::unique_ptr<Database> db = ConnectDatabase(paths);
+  if (!db) return 1;
+  SetCurrentDatabase(db.get());
+
+  std::unique_ptr<MainMenu> mainMenu;
+  try {
+    LoadSettings(*db);
+    FirstStartCheck(*db);
+    if (!UpgradeSchema(*db)) return 1;
+    LoadSettings(*db);
+    QDir().mkpath(paths.picturesFolder);
+    start->close();
+    start.reset();
+
+    RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
+
+    RegisterAllScreens();
+    // Welcome and password come before the main window: nothing of the data shows until the
+    // right password was typed.
+    if (!RunStartupScreens()) {
+      db->Close();
+      SetCurrentDatabase(nullptr);
+      return 1;
+    }
+    mainMenu = std::make_unique<MainMenu>();
+    mainMenu->show();
+
+    // The backup reminder, toolbar and tips follow here, in this order.
+    const QString reminder = BackupReminderText(Settings().Slot(20), Today());
+    if (!reminder.isEmpty()) ShowMessage(kNote, reminder);
+  } catch (const std::exception& e) {
+    ReportStartupFailure(QString::fromUtf8(e.what()));
+    return 1;
+  }
+
+  const int status = app.exec();
+  mainMenu.reset();
+  db->Close();
+  SetCurrentDatabase(nullptr);
+  return status;
+}
+
+}  // namespace vilmara

@@ -1,0 +1,149 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/base/version.h"
+#include "test_files.h"
+
+using namespace vilmara;
+using namespace vilmara::testing;
+
+namespace {
+
+ToolRun Check(const QStringList& args) { return RunTool(QStringList{QStringLiteral("--check")} + args); }
+
+// A database that start-up has seen (version stamped) with two households and a visit; `extra`
+// runs with the foreign keys off, to plant what a damaged import could leave behind.
+void MakeParish(const QString& path, const QString& extra = {}) {
+  CreateNewDatabase(path);
+  auto db = Database::Open(path);
+  db->RunSql(QStringLiteral("update Settings set type_val = ? where type_id = 14"), {VersionCaption()});
+  db->RunScript(QStringLiteral(
+      "insert into Contacts (con_fullname) values ('Smith'), ('Jones');"
+      "insert into Agenda (ag_date, ag_con_id) values ('2024-05-06', 1);"));
+  if (!extra.isEmpty()) {
+    db->RunSql(QStringLiteral("pragma foreign_keys = off"));
+    db->RunScript(extra);
+  }
+  db->RunSql(QStringLiteral("pragma wal_checkpoint(truncate)"));
+}
+
+}  // namespace
+
+TEST(CheckCommand, AHealthyDatabasePrintsOkItsVersionAndTheRowsPerTable) {
+  QTemporaryDir app;
+  const QString path = app.path() + "/vilmara.dat";
+  MakeParish(path);
+  const QByteArray before = ReadFile(path);
+
+  const ToolRun run = Check({"--app-folder", app.path()});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, "");
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], "ok");
+  EXPECT_EQ(lines[1], "version " + VersionCaption());
+  EXPECT_TRUE(lines.contains("Contacts 2"));
+  EXPECT_TRUE(lines.contains("Agenda 1"));
+  EXPECT_TRUE(lines.contains("Tax 0"));
+  // Lists of values and the settings are not the user's records.
+  EXPECT_FALSE(run.out.contains("Types"));
+  EXPECT_FALSE(run.out.contains("Settings"));
+  EXPECT_EQ(ReadFile(path), before);
+
+  // A new database that was never started is healthy too: its version is "0".
+  QTemporaryDir fresh;
+  CreateNewDatabase(fresh.path() + "/new.dat");
+  const ToolRun first = Check({"--database", fresh.path() + "/new.dat"});
+  EXPECT_EQ(first.status, 0) << first.err.toStdString();
+  EXPECT_TRUE(first.out.startsWith("ok\nversion 0\n")) << first.out.toStdString();
+}
+
+TEST(CheckCommand, DamagedOrMissingFilesFailAndAreLeftAlone) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  MakeParish(path);
+  const QByteArray good = ReadFile(path);
+  int agendaPage = 0;
+  int pageSize = 0;
+  {
+    auto db = Database::Open(path, Database::Mode::ReadOnly);
+    agendaPage = db->QueryValue("select rootpage from sqlite_master where name = 'Agenda'").toInt();
+    pageSize = db->QueryValue("pragma page_size").toInt();
+  }
+  QByteArray cut = good.left(good.size() / 2);
+  QByteArray cutBrokenHeader = cut;
+  cutBrokenHeader.replace(0, 16, QByteArray(16, 'x'));
+  QByteArray trampled = good;
+  trampled.replace((agendaPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\xff'));
+  QByteArray foreign;  // a database of some other program: no settings
+  {
+    QTemporaryDir other;
+    auto db = Database::Open(other.path() + "/other.db", Database::Mode::Create);
+    db->RunSql("create table Things (x)");
+    db->RunSql("pragma wal_checkpoint(truncate)");
+    db->Close();
+    foreign = ReadFile(other.path() + "/other.db");
+  }
+
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* message;
+  } cases[] = {
+      {"cut in half with a broken header", cutBrokenHeader, "The database contains an error."},
+      {"cut in half", cut, ""},
+      {"a table's page overwritten", trampled, ""},
+      {"another program's database", foreign, "This file is not a Vilmara database."},
+      {"a letter", "Dear parish,\n", "The database contains an error."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path + "-wal");
+    QFile::remove(path + "-shm");
+    WriteFile(path, c.bytes);
+    const ToolRun run = Check({"--database", path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.out.startsWith("ok")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.startsWith("vilmara: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    EXPECT_EQ(ReadFile(path), c.bytes);
+  }
+
+  QTemporaryDir empty;
+  const ToolRun missing = Check({"--app-folder", empty.path()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "vilmara: Vilmara cannot find the database [" +
+                             QDir::toNativeSeparators(empty.path() + "/vilmara.dat") + "].\n");
+  EXPECT_TRUE(QDir(empty.path()).isEmpty());
+}
+
+TEST(CheckCommand, OrphanRowsAndANewerVersionAreWhatIsWrong) {
+  const struct {
+    const char* what;
+    const char* plant;
+    const char* problem;
+  } cases[] = {
+      {"an appointment of a kind that is gone", "insert into Agenda (ag_date, ag_type_id) values ('2024-05-07', 99)",
+       "Foreign key check: 1 row(s) of Agenda refer to a missing row of CommTypes."},
+      {"a database of a later version", "update Settings set type_val = '99.0.0' where type_id = 14",
+       "The database is of version 99.0.0, newer than this program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/vilmara.dat";
+    MakeParish(path, QString::fromUtf8(c.plant));
+    const ToolRun run = Check({"--database=" + path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.problem))) << run.err.toStdString();
+  }
+  EXPECT_EQ(Check({"--database"}).status, 2);
+  EXPECT_EQ(Check({"--bogus"}).status, 2);
+}

@@ -1,0 +1,133 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/records/settings.h"
+#include "core/base/version.h"
+#include "gui/mainwindow/app_control.h"
+#include "gui/mainwindow/program.h"
+#include "gui/mainwindow/welcome.h"
+#include "scripted_dialogs.h"
+
+using namespace vilmara;
+using vilmara::testing::ScriptedDialogs;
+
+namespace {
+QWidget* FindWindow(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
+// Calls `action` once the main window is up (start-up processes events before it exists).
+// A new database has no user's name yet: the welcome screen that asks for it is answered.
+void WhenMainWindowOpen(const std::function<void()>& action, int triesLeft = 500) {
+  QTimer::singleShot(10, [action, triesLeft] {
+    if (auto* welcome = qobject_cast<Welcome*>(FindWindow("welcome"))) {
+      welcome->NameField()->setText("Ann Smith");
+      welcome->AddressField()->setPlainText("Church Lane 1");
+      welcome->ContinueButton()->click();
+    }
+    if (FindWindow("mainmenu") || triesLeft == 0) action();
+    else WhenMainWindowOpen(action, triesLeft - 1);
+  });
+}
+
+// Runs the program; `whileRunning` is called once its window is up, then the main window is closed.
+int RunAndClose(const QString& appFolder, const std::function<void()>& whileRunning) {
+  WhenMainWindowOpen([&] {
+    if (whileRunning) whileRunning();
+    if (QWidget* main = FindWindow("mainmenu")) main->close();
+  });
+  return RunProgram(*qApp, appFolder);
+}
+}  // namespace
+
+TEST(Program, FirstStartCreatesDatabaseShowsWindowAndAsksBeforeExit) {
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  dialogs.AnswerNext(Dialogs::Answer::No);   // first "exit?" refused: the window stays
+  dialogs.AnswerNext(Dialogs::Answer::Yes);  // second one confirmed
+  bool stayedOpen = false;
+  const int status = RunAndClose(dir.path(), [&] {
+    QWidget* main = FindWindow("mainmenu");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->windowTitle().startsWith("Vilmara"));
+    EXPECT_EQ(FindWindow("starting"), nullptr);
+    main->close();
+    stayedOpen = main->isVisible();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(dialogs.Messages().size(), 2);
+  EXPECT_TRUE(dialogs.Messages()[0].text.startsWith("Are you sure you want to exit Vilmara?"));
+  EXPECT_TRUE(QFile::exists(dir.path() + "/vilmara.dat"));
+  EXPECT_TRUE(QDir(dir.path() + "/Pictures").exists());
+
+  QFile log(dir.path() + "/vilmara.log");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("First installation"));
+  auto db = Database::Open(dir.path() + "/vilmara.dat");
+  EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 14").toString(), VersionCaption());
+  EXPECT_FALSE(HasCurrentDatabase());
+}
+
+TEST(Program, DatabaseNewerThanTheProgramEndsStartUp) {
+  QTemporaryDir dir;
+  {
+    CreateNewDatabase(dir.path() + "/vilmara.dat");
+    auto db = Database::Open(dir.path() + "/vilmara.dat");
+    db->RunSql("update Settings set type_val = '10.0.0' where type_id = 14");
+  }
+  ScriptedDialogs dialogs;
+  EXPECT_EQ(RunProgram(*qApp, dir.path()), 1);
+  EXPECT_EQ(dialogs.LastText(), "You are using an old version of Vilmara. Please install the latest upgrade.");
+}
+
+TEST(Program, OldBackupIsRemindedAfterTheMainWindowOpens) {
+  QTemporaryDir dir;
+  {
+    CreateNewDatabase(dir.path() + "/vilmara.dat");
+    auto db = Database::Open(dir.path() + "/vilmara.dat");
+    db->RunSql("update Settings set type_val = ? where type_id = 14", {VersionCaption()});
+    db->RunSql("insert into Settings (type_id, type_val) values (20, '2020-01-01')");
+  }
+  ScriptedDialogs dialogs;
+  bool mainWasOpen = false;
+  EXPECT_EQ(RunAndClose(dir.path(), [&] { mainWasOpen = FindWindow("mainmenu") != nullptr; }), 0);
+  ASSERT_GE(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages()[0].title, "Note");
+  EXPECT_TRUE(dialogs.Messages()[0].text.startsWith("The last time you made a backup was on: 01-Jan-2020"));
+  EXPECT_TRUE(mainWasOpen);
+}
+
+TEST(Program, CloseAllWindowsKeepsTheMainWindowInMode0) {
+  QWidget main, toolbar, other;
+  main.setObjectName("mainmenu");
+  toolbar.setObjectName("toolbar");
+  other.setObjectName("agenda_edit");
+  main.show();
+  toolbar.show();
+  other.show();
+  ScriptedDialogs dialogs;
+  dialogs.AnswerNext(Dialogs::Answer::No);
+  EXPECT_FALSE(CloseAllWindows(0));
+  EXPECT_TRUE(other.isVisible());
+  EXPECT_TRUE(CloseAllWindows(0));
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(toolbar.isVisible());
+  EXPECT_FALSE(other.isVisible());
+  EXPECT_TRUE(CloseAllWindows(1));
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_EQ(ClosingFlag(), 1);
+  SetClosingFlag(0);
+}

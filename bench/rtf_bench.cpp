@@ -105,4 +105,29 @@ void BM_RtfWriteSermon(benchmark::State& state) {
 }
 BENCHMARK(BM_RtfWriteSermon)->Unit(benchmark::kMillisecond);
 
+// 100 MB of damaged or hostile RTF, capped by the reader: one endless paragraph, endless
+// paragraphs, endless formatting changes, one endless picture. Aim: well under 30 s each.
+void BM_RtfReadHuge(benchmark::State& state) {
+  EnsureGuiApplication();
+  const struct {
+    QByteArray head, pattern, tail;
+  } cases[] = {
+      {"{\\rtf1 ", "word ", "}"},
+      {"{\\rtf1 ", "x\\par ", "}"},
+      {"{\\rtf1 ", "{\\b a}{\\i b}", "}"},
+      {"{\\rtf1 a{\\pict\\pngblip ", "89504e470d0a1a0a", "}b}"},
+  };
+  const auto& c = cases[state.range(0)];
+  QByteArray rtf = c.head;
+  const qsizetype size = 100 * 1024 * 1024;
+  rtf.reserve(size + 16);
+  while (rtf.size() < size) rtf += c.pattern;
+  rtf += c.tail;
+  for (auto _ : state) {
+    QTextDocument doc;
+    benchmark::DoNotOptimize(vilmara::ReadRtf(rtf, doc).damaged);
+  }
+}
+BENCHMARK(BM_RtfReadHuge)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

@@ -31,7 +31,7 @@ void Rebuild(benchmark::State& state) {
     const int days = static_cast<int>(state.range(0));
     for (auto _ : state) RebuildSpecialDays(db, kBase, days, settings);
     state.counters["days_built"] =
-        db.QueryValue(QStringLiteral("select count(*) from SpecialDays where type_id<>99")).toDouble();
+        db.QueryValue(QStringLiteral("select count(*) from SpecialDays where type_id<>99"))->toDouble();
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }

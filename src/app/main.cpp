@@ -7,6 +7,7 @@
 #include "core/base/dialogs.h"
 #include "cli/sample_tool.h"
 #include "gui/mainwindow/exit_after_start.h"
+#include "gui/framework/application.h"
 #include "gui/framework/icons.h"
 #include "gui/mainwindow/program.h"
 #include "gui/framework/widget_dialogs.h"
@@ -29,7 +30,7 @@ int main(int argc, char* argv[]) {
     if (status >= 0) return status;
   }
 
-  QApplication app(argc, argv);
+  vilmara::Application app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Vilmara"));
   QApplication::setApplicationName(QStringLiteral("Vilmara"));
   QApplication::setApplicationVersion(QStringLiteral(VILMARA_VERSION));

@@ -58,7 +58,7 @@ HealthReport CheckDatabase(Database& db) {
   }
 
   try {
-    QString version = db.QueryValue(QStringLiteral("select type_val from Settings where type_id = 14")).toString().trimmed();
+    QString version = db.QueryValue(QStringLiteral("select type_val from Settings where type_id = 14"))->toString().trimmed();
     // As the upgrade reads it: a missing or empty slot is a database that was never started.
     if (version.isEmpty() || version == QLatin1String("-1")) version = QStringLiteral("0");
     report.version = version;
@@ -72,7 +72,7 @@ HealthReport CheckDatabase(Database& db) {
 
   for (const QString& table : MainTables()) {
     try {
-      report.rows << qMakePair(table, db.QueryValue(QStringLiteral("select count(*) from \"%1\"").arg(table)).toLongLong());
+      report.rows << qMakePair(table, db.QueryValue(QStringLiteral("select count(*) from \"%1\"").arg(table))->toLongLong());
     } catch (const DbError& e) {
       report.problems << QStringLiteral("The table %1 cannot be read: %2").arg(table, Problem(e));
     }

@@ -95,7 +95,7 @@ std::unique_ptr<Database> OpenToolDatabase(const QString& path, QTextStream& err
   try {
     auto db = Database::Open(path, Database::Mode::ReadOnly);
     if (db->QueryValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'Settings'"))
-            .toInt() == 0)
+            ->toInt() == 0)
       throw DbError(0, QStringLiteral("This file is not a Vilmara database."));
     return db;
   } catch (const std::exception& e) {

@@ -53,8 +53,8 @@ std::optional<QString> ReadPassword(bool fromStdin) {
 bool ToolPasswordAccepted(Database& db, bool fromStdin, QTextStream& err) {
   QString stored;
   try {
-    const QVariant slot = db.QueryValue(QStringLiteral("select type_val from Settings where type_id=25"));
-    stored = slot.toString() == QLatin1String("-1") ? QString() : slot.toString();
+    // No slot row: no password was ever set.
+    stored = db.QueryValue(QStringLiteral("select type_val from Settings where type_id=25")).value_or(QString()).toString();
   } catch (const DbError& e) {
     // Without the slot nobody can tell whether a password guards the data: refuse.
     err << "vilmara: " << DamagedDatabaseMessage(e.Message()) << "\n";

@@ -73,8 +73,8 @@ TEST(CheckCommand, DamagedOrMissingFilesFailAndAreLeftAlone) {
   int pageSize = 0;
   {
     auto db = Database::Open(path, Database::Mode::ReadOnly);
-    agendaPage = db->QueryValue("select rootpage from sqlite_master where name = 'Agenda'").toInt();
-    pageSize = db->QueryValue("pragma page_size").toInt();
+    agendaPage = db->QueryValue("select rootpage from sqlite_master where name = 'Agenda'")->toInt();
+    pageSize = db->QueryValue("pragma page_size")->toInt();
   }
   QByteArray cut = good.left(good.size() / 2);
   QByteArray cutBrokenHeader = cut;

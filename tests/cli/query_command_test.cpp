@@ -211,8 +211,8 @@ TEST(QueryCommand, DamagedFilesGiveStartUpsMessageAndStatusOne) {
   int pageSize = 0;
   {
     auto db = Database::Open(path, Database::Mode::ReadOnly);
-    contactsPage = db->QueryValue("select rootpage from sqlite_master where name = 'Contacts'").toInt();
-    pageSize = db->QueryValue("pragma page_size").toInt();
+    contactsPage = db->QueryValue("select rootpage from sqlite_master where name = 'Contacts'")->toInt();
+    pageSize = db->QueryValue("pragma page_size")->toInt();
   }
   QByteArray cut = good.left(good.size() / 2);
   cut.replace(0, 16, QByteArray(16, 'x'));

@@ -1,9 +1,20 @@
 #include "scripted_dialogs.h"
 
+#include <gtest/gtest.h>
+
 namespace vilmara::testing {
 
 ScriptedDialogs::ScriptedDialogs() { SetDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { SetDialogs(nullptr); }
+
+ScriptedDialogs::~ScriptedDialogs() {
+  SetDialogs(nullptr);
+  // An answer nobody asked for means the screen did not ask what the test expected.
+  const qsizetype unused = answers_.size() + files_.size() + inputs_.size() + notes_.size() + picks_.size() +
+                           exports_.size();
+  if (unused > 0)
+    ADD_FAILURE() << unused << " scripted answer(s) left unused; the dialogs shown were:\n"
+                  << Texts().join(QStringLiteral("\n---\n")).toStdString();
+}
 
 QStringList ScriptedDialogs::Texts() const {
   QStringList texts;
@@ -14,7 +25,12 @@ QStringList ScriptedDialogs::Texts() const {
 Dialogs::Answer ScriptedDialogs::Box(Icon, const QString& title, const QString& text, Buttons buttons) {
   shown_.push_back({title, text});
   if (buttons == Buttons::Ok) return Answer::Ok;
-  return answers_.isEmpty() ? Answer::Yes : answers_.takeFirst();
+  if (answers_.isEmpty()) {
+    // A question the test did not expect: it fails, and nothing is destroyed on its account.
+    ADD_FAILURE() << "A question nobody scripted: " << text.toStdString();
+    return Answer::No;
+  }
+  return answers_.takeFirst();
 }
 
 QString ScriptedDialogs::OpenFileName(const QString& title, const QString&, const QString&) {

@@ -7,8 +7,10 @@
 
 namespace vilmara::testing {
 
-// Answers every dialog from a script and records what was shown. Without a scripted answer,
-// a question is answered Yes and a file dialog with the empty text (the user gave up).
+// Answers every dialog from a script and records what was shown. A question (Yes/No) needs a
+// scripted answer: one that nobody scripted fails the test, and so does an answer left unused
+// when the object goes. A message needs none; a file dialog without a scripted file answers
+// the empty text (the user gave up).
 class ScriptedDialogs final : public Dialogs {
  public:
   struct Shown {

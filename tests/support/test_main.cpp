@@ -6,6 +6,7 @@
 
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
+#include "gui/framework/application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
   qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
   qunsetenv("VILMARA_HOME");
-  QApplication app(argc, argv);
+  vilmara::Application app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Vilmara"));
   QApplication::setApplicationName(QStringLiteral("Vilmara"));
   vilmara::SetUserSettingsFile(home.path() + QStringLiteral("/user-settings.ini"));

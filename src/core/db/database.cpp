@@ -10,6 +10,7 @@
 
 #include "core/base/dates.h"
 #include "core/db/dialect.h"
+#include "core/db/journal_mode.h"
 
 namespace vilmara {
 
@@ -257,7 +258,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
 
   // Reading the catalogue first: a file that is not a database fails here, before any
   // pragma could write to it.
-  db->QueryValue(QStringLiteral("select count(*) from sqlite_master"));
+  (void)db->QueryValue(QStringLiteral("select count(*) from sqlite_master"));
 
   if (mode == Mode::ReadWrite && db->IsReadOnly())
     throw DbError(SQLITE_READONLY,
@@ -266,8 +267,10 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
   RegisterDialect(handle);
   db->RunSql(QStringLiteral("pragma foreign_keys = on"));
   if (mode != Mode::ReadOnly) {
-    const QString journal = db->QueryValue(QStringLiteral("pragma journal_mode = wal")).toString();
-    if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    const QString wanted = JournalModeFor(path);
+    const QString journal =
+        db->QueryValue(QStringLiteral("pragma journal_mode = ") + wanted).value_or(QVariant()).toString();
+    if (journal.compare(wanted, Qt::CaseInsensitive) != 0)
       throw DbError(SQLITE_READONLY,
                     QStringLiteral("The folder of %1 cannot be written; Vilmara needs to write there.")
                         .arg(path));
@@ -308,6 +311,26 @@ void Database::RunScript(const QString& sql) {
 }
 
 RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
+  RowSet all;
+  ReadRecords(sql, params, [&all](RowSet&& part, bool) {
+    all.Append(std::move(part));
+    return true;
+  });
+  return all;
+}
+
+void RowSet::Append(RowSet&& more) {
+  if (columns_.isEmpty()) columns_ = more.columns_;
+  if (more.count_ == 0) return;
+  if (count_ % kChunkRows != 0) throw DbError(SQLITE_MISUSE, QStringLiteral("Rows can only follow whole chunks."));
+  for (Chunk& chunk : more.chunks_) chunks_.push_back(std::move(chunk));
+  count_ += more.count_;
+  more.chunks_.clear();
+  more.count_ = 0;
+}
+
+void Database::ReadRecords(const QString& sql, const SqlParams& params,
+                           const std::function<bool(RowSet&&, bool)>& delivered) {
   if (!db_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
   Statement stmt(db_, sql, false);
   stmt.Bind(params);
@@ -377,18 +400,28 @@ RowSet Database::OpenRecords(const QString& sql, const SqlParams& params) {
           break;
       }
     }
-    if (count % RowSet::kChunkRows == 0) lastBytes = chunk->bytes.size();
+    if (count % RowSet::kChunkRows == 0) {
+      lastBytes = chunk->bytes.size();
+      // A whole chunk goes to its reader at once; the set starts again empty.
+      RowSet part;
+      part.columns_ = set.columns_;
+      std::swap(part.chunks_, set.chunks_);
+      part.count_ = RowSet::kChunkRows;
+      set.count_ = 0;
+      chunk = nullptr;
+      if (!delivered(std::move(part), false)) return;
+    }
   }
-  set.count_ = count;
-  return set;
+  set.count_ = count % RowSet::kChunkRows;
+  delivered(std::move(set), true);
 }
 
-QVariant Database::QueryValue(const QString& sql, const SqlParams& params) {
+std::optional<QVariant> Database::QueryValue(const QString& sql, const SqlParams& params) {
   if (!db_) throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open."));
   Statement stmt(db_, sql, false);
   stmt.Bind(params);
-  if (!stmt.Step()) return QVariant(-1);
-  if (sqlite3_column_count(stmt.get()) == 0) return QVariant(-1);
+  if (!stmt.Step()) return std::nullopt;
+  if (sqlite3_column_count(stmt.get()) == 0) return std::nullopt;
   const QVariant value = ColumnValue(stmt.get(), 0);
   return value.isNull() ? QVariant(QString()) : value;
 }
@@ -473,7 +506,7 @@ RowSet OpenRecords(const QString& sql, const SqlParams& params) {
   return CurrentDatabase().OpenRecords(sql, params);
 }
 void CloseRecords(RowSet& rows) { rows.Close(); }
-QVariant QueryValue(const QString& sql, const SqlParams& params) {
+std::optional<QVariant> QueryValue(const QString& sql, const SqlParams& params) {
   return CurrentDatabase().QueryValue(sql, params);
 }
 QString QueryList(const QString& sql, const SqlParams& params) {

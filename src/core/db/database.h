@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +72,9 @@ class RowSet {
   // filtering) that should not leave a string behind for every cell.
   QVariant ValueAt(int row, int column) const;
   void Close();
+  // Adds the rows of `more` after these. The rows so far must fill whole chunks (as the parts
+  // that Database::ReadRecords hands out do), so nothing is copied.
+  void Append(RowSet&& more);
 
  private:
   friend class Database;
@@ -117,9 +122,14 @@ class Database {
   // Several statements without parameters (schema scripts).
   void RunScript(const QString& sql);
   RowSet OpenRecords(const QString& sql, const SqlParams& params = {});
-  // The first column of the first row: the number -1 when there is no row, the empty text
-  // when it is null.
-  QVariant QueryValue(const QString& sql, const SqlParams& params = {});
+  // Reads the rows of a statement and hands them out in parts of RowSet::kChunkRows rows as
+  // they are read (the last part may be shorter, and comes with `last` set). `delivered`
+  // answers false to stop reading. For results of any size: nothing is kept here.
+  void ReadRecords(const QString& sql, const SqlParams& params,
+                   const std::function<bool(RowSet&& part, bool last)>& delivered);
+  // The first column of the first row, the empty text when it is null; nothing when there is
+  // no row. (No row must never look like a value: -1 is also a true bit.)
+  std::optional<QVariant> QueryValue(const QString& sql, const SqlParams& params = {});
   // The first column of every row that is not null, joined with ";".
   QString QueryList(const QString& sql, const SqlParams& params = {});
 
@@ -180,7 +190,7 @@ bool HasCurrentDatabase();
 void RunSql(const QString& sql, const SqlParams& params = {});
 RowSet OpenRecords(const QString& sql, const SqlParams& params = {});
 void CloseRecords(RowSet& rows);
-QVariant QueryValue(const QString& sql, const SqlParams& params = {});
+std::optional<QVariant> QueryValue(const QString& sql, const SqlParams& params = {});
 QString QueryList(const QString& sql, const SqlParams& params = {});
 qint64 LastInsertId();
 

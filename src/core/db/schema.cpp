@@ -244,15 +244,29 @@ std::vector<TableSpec> BuildTables() {
   return t;
 }
 
+// Type checks that any SQLite tool reads: a number column holds whole numbers only (SQLite's
+// own affinity already turns "12" into 12, so only a text that is no number is refused), a bit
+// holds 0 or -1, and a date column holds ISO dates, with a time of day where one belongs.
+QString IntegerCheck(const QString& name) {
+  return QStringLiteral(" CHECK (typeof(%1) in ('integer', 'null'))").arg(name);
+}
+QString DateCheck(const QString& name) {
+  return QStringLiteral(" CHECK (%1 is null or %1 glob '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]' or "
+                        "%1 glob '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
+      .arg(name);
+}
+
 QString ColumnSql(const ColumnSpec& c) {
   const QString name = QString::fromLatin1(c.name);
   QString type = QString::fromLatin1(c.type);
   if (type == QLatin1String("counter")) return name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
   if (type.endsWith(QLatin1String(" key"))) return name + QStringLiteral(" INTEGER PRIMARY KEY");
   if (type.startsWith(QLatin1String("ref:")))
-    return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 1 REFERENCES %1(type_id)").arg(type.mid(4));
-  if (type == QLatin1String("bit")) return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
-  if (type == QLatin1String("currency")) return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+    return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 1 REFERENCES %1(type_id)").arg(type.mid(4)) +
+           IntegerCheck(name);
+  if (type == QLatin1String("bit"))
+    return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0 CHECK (%1 in (0, -1))").arg(name);
+  if (type == QLatin1String("currency")) return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0") + IntegerCheck(name);
   if (type == QLatin1String("memo")) return name + QStringLiteral(" TEXT");
 
   // "kind", "kind!" (not null) or "kind!default".
@@ -266,8 +280,8 @@ QString ColumnSql(const ColumnSpec& c) {
   static const QRegularExpression text(QStringLiteral("^text\\((\\d+)\\)$"));
   if (const auto m = text.match(type); m.hasMatch())
     return name + QStringLiteral(" TEXT COLLATE NOCASE%1 CHECK (length(%2) <= %3)").arg(notNull, name, m.captured(1));
-  if (type == QLatin1String("date")) return name + QStringLiteral(" TEXT") + notNull;
-  return name + QStringLiteral(" INTEGER") + notNull;  // long, short, byte
+  if (type == QLatin1String("date")) return name + QStringLiteral(" TEXT") + notNull + DateCheck(name);
+  return name + QStringLiteral(" INTEGER") + notNull + IntegerCheck(name);  // long, short, byte
 }
 
 const char* const kIndexes[][2] = {

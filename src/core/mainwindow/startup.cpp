@@ -37,7 +37,7 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     auto db = Database::Open(path, Database::Mode::ReadWrite);
     // A database file of another program has no settings: treat it as not ours.
     if (db->QueryValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'Settings'"))
-            .toInt() == 0)
+            ->toInt() == 0)
       throw DbError(0, QStringLiteral("This file is not a Vilmara database."));
     return db;
   } catch (const std::exception& e) {

@@ -11,7 +11,7 @@ namespace {
 // serves it, where a date function applied to every row would read the whole table.
 QString Tomorrow(const QDate& today) { return IsoDate(today.addDays(1)); }
 
-int Count(Database& db, const QString& sql, const SqlParams& params = {}) { return db.QueryValue(sql, params).toInt(); }
+int Count(Database& db, const QString& sql, const SqlParams& params = {}) { return db.QueryValue(sql, params)->toInt(); }
 
 // Runs one read of the panel; a failure leaves its count at -1 and is noted, so that one
 // damaged table does not blank the whole panel.

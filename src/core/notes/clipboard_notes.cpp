@@ -8,7 +8,7 @@ bool HasClipboardNote(Database& db, const QString& letter, qint64 id) {
   if (id <= 0) return false;
   return db.QueryValue(QStringLiteral("select count(*) from Postit where post_type = ? and post_ref_id = ?"),
                        {letter, id})
-             .toLongLong() > 0;
+             ->toLongLong() > 0;
 }
 
 int DeleteClipboardNotes(Database& db, const QString& letter, qint64 id) {

@@ -4,9 +4,21 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/db/database.h"
+
 namespace vilmara {
 
-class Database;
+// A save that found its row deleted or changed by another window since it was loaded. Nothing
+// was written.
+class StaleRecordError : public DbError {
+ public:
+  enum class Kind { Gone, Changed };
+  explicit StaleRecordError(Kind kind);
+  Kind Which() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
 
 // One row of a table, as a record screen edits it: loaded by id, changed column by column,
 // and written back with bound values only. Columns are checked against the table, so a
@@ -29,20 +41,27 @@ class RecordBinding {
   void SetValue(const QString& column, const QVariant& value);
   bool IsChanged() const { return !changed_.isEmpty(); }
 
-  // Insert (new row) or update (changed columns); answers the row's id.
+  // Insert (new row) or update (changed columns); answers the row's id. An update only
+  // lands on the row as it was loaded: when another window deleted it or changed one of the
+  // columns being stored, nothing is written and StaleRecordError says which.
   qint64 Store();
+  // Takes the row as it is stored now as the loaded state, keeping the values set since: the
+  // next Store writes this binding's version over the other window's.
+  void Rebase();
   void Delete();
 
   // What the binding holds, to put back when the transaction it was stored in rolls back.
   struct State {
     qint64 id = 0;
     QHash<QString, QVariant> values;
+    QHash<QString, QVariant> loaded;
     QStringList changed;
   };
-  State SaveState() const { return {id_, values_, changed_}; }
+  State SaveState() const { return {id_, values_, loaded_, changed_}; }
   void RestoreState(const State& state) {
     id_ = state.id;
     values_ = state.values;
+    loaded_ = state.loaded;
     changed_ = state.changed;
   }
 
@@ -55,6 +74,7 @@ class RecordBinding {
   QStringList columns_;
   qint64 id_ = 0;
   QHash<QString, QVariant> values_;
+  QHash<QString, QVariant> loaded_;  // the row as read, to recognise a change made elsewhere
   QStringList changed_;
 };
 

@@ -1,10 +1,38 @@
 #include "core/records/save_record.h"
 
+#include <optional>
+
+#include "core/base/dialogs.h"
 #include "core/db/database.h"
+#include "core/records/data_events.h"
 #include "core/records/error_report.h"
 #include "core/records/record_binding.h"
 
 namespace vilmara {
+namespace {
+
+// Nothing when the user keeps their version: the save is tried again over the stored row.
+std::optional<SaveOutcome> AnswerStale(RecordBinding& record, const StaleRecordError& e) {
+  using Result = std::optional<SaveOutcome>;
+  if (e.Which() == StaleRecordError::Kind::Gone) {
+    // The edits stay on the screen, where the user can still copy them.
+    const auto answer = CurrentDialogs().Box(
+        Dialogs::Icon::Warning, MessageTitle(kNote),
+        e.Message() + QStringLiteral("\r\n\r\nDo you want to close this window ? Any pending changes will not be saved."),
+        Dialogs::Buttons::YesNo);
+    return Result({answer == Dialogs::Answer::Yes ? SaveResult::Discarded : SaveResult::Stay, record.Id()});
+  }
+  const auto answer = CurrentDialogs().Box(
+      Dialogs::Icon::Warning, MessageTitle(kNote),
+      e.Message() + QStringLiteral("\r\n\r\nDo you want to keep your version? It is stored over the other one.\r\n"
+                                   "Choose No to see the stored version instead; your changes will not be saved."),
+      Dialogs::Buttons::YesNo);
+  if (answer != Dialogs::Answer::Yes) return Result({SaveResult::Reload, record.Id()});
+  record.Rebase();
+  return std::nullopt;
+}
+
+}  // namespace
 
 SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missingFields,
                        const std::function<void(qint64)>& alsoWrite) {
@@ -24,7 +52,12 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
     }
     if (alsoWrite) alsoWrite(id);
     transaction.Commit();
+    DataEvents::Instance().Announce(record.Table(), id);
     return {SaveResult::Stored, id};
+  } catch (const StaleRecordError& e) {
+    record.RestoreState(before);
+    if (const auto outcome = AnswerStale(record, e)) return *outcome;
+    return SaveRecord(record, mode, missingFields, alsoWrite);
   } catch (const DbError& e) {
     record.RestoreState(before);
     if (mode == QLatin1Char('D')) {

@@ -13,6 +13,7 @@ enum class SaveResult {
   Stored,     // written (or deleted); `id` is the row's id
   Discarded,  // refused, and the user chose to close and lose the changes
   Stay,       // refused, and the screen stays open
+  Reload,     // the row was changed elsewhere and the user chose to see the stored version
 };
 
 struct SaveOutcome {
@@ -24,6 +25,9 @@ struct SaveOutcome {
 // required fields the screen found empty ("" when all are filled): then nothing is written
 // and the user is asked whether to close. `alsoWrite` runs in the same transaction after
 // the row is stored (a series, links), so a refusal anywhere leaves the database as it was.
+// A row deleted or changed by another window since it was loaded is not overwritten blindly:
+// the user is told, keeps the edits, and may store their version or reload the stored one.
+// What was stored is announced through DataEvents.
 SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missingFields,
                        const std::function<void(qint64 id)>& alsoWrite = {});
 

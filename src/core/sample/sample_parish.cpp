@@ -49,6 +49,7 @@ int Writer::Existing(const char* table, const char* value) {
   return db_
       .QueryValue(QStringLiteral("select type_id from %1 where type_val = ?").arg(QLatin1String(table)),
                   {QString::fromUtf8(value)})
+      .value_or(0)
       .toInt();
 }
 

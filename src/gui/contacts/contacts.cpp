@@ -30,6 +30,7 @@
 #include "gui/framework/framework.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 namespace {
@@ -65,11 +66,9 @@ QGridLayout* FrameGrid(QGroupBox* box) {
 
 Contacts::Contacts(QWidget* parent) : Screen(QStringLiteral("contacts"), QStringLiteral("Contacts"), parent) {
   setWindowTitle(QStringLiteral("My contacts"));
-  record_ = std::make_unique<RecordBinding>(CurrentDatabase(), kTable, QStringLiteral("con_id"));
+  // The choice lists, the captions and the rows are read when the card opens.
   BuildForm();
   BuildButtons();
-  FillChoiceLists();
-  ReadFreeFieldCaptions();
   UpdateButtons();
   resize(1180, 700);
 }
@@ -417,7 +416,7 @@ void Contacts::BuildButtons() {
   connect(help, &QPushButton::clicked, this, &Screen::Help);
   connect(print, &QPushButton::clicked, this, [this] { PrintScreen(this); });
   connect(search, &QPushButton::clicked, this,
-          [] { OpenScreen(QStringLiteral("search"), QStringLiteral("*contacts")); });
+          [] { OpenScreen(screen::kSearch, QStringLiteral("*contacts")); });
   auto name = [this] { return firstName_->text(); };
   auto surname = [this] { return surname_->text(); };
   connect(family_, &QPushButton::clicked, this, [=, this] {
@@ -478,17 +477,18 @@ void Contacts::ReadFreeFieldCaptions() {
 
 // ---- opening -----------------------------------------------------------------------------
 
-void Contacts::Open() {
+bool Contacts::Open() {
   QString text = OpeningText();
   const bool force = text.startsWith(QLatin1Char('*'));
   if (force) text.remove(0, 1);
   if (!force && open_) {
     UpdateUnderlines();
-    return;
+    return true;
   }
   // Shown again while the user was editing: what was typed is stored first, or given up.
-  if (open_ && StoreShown(QLatin1Char('X')) == Outcome::Stay) return;
+  if (open_ && StoreShown(QLatin1Char('X')) == Outcome::Stay) return true;
   Reload(text.trimmed());
+  return true;
 }
 
 void Contacts::Reload(const QString& rest) {
@@ -686,8 +686,8 @@ void Contacts::ShowNoteIfAny() {
   font.setBold(hasNote);
   postit_->setFont(font);
   // The note opens beside the card by itself, once the note window is there.
-  if (hasNote && isVisible() && IsScreenRegistered(QStringLiteral("postit_edit"))) {
-    OpenScreen(QStringLiteral("postit_edit"), QStringLiteral("C;%1;").arg(id) + windowTitle());
+  if (hasNote && isVisible() && IsScreenRegistered(screen::kPostitEdit)) {
+    OpenScreen(screen::kPostitEdit, QStringLiteral("C;%1;").arg(id) + windowTitle());
     activateWindow();
   }
 }

@@ -38,7 +38,7 @@ class Contacts : public Screen {
   explicit Contacts(QWidget* parent = nullptr);
 
   bool StaysLoaded() const override { return true; }
-  void Open() override;
+  bool Open() override;
   qint64 ShownContactId() const;
   bool IsMarkedOpen() const { return open_; }
   // The shown contact's place in what the screen walks: "3 from 120".

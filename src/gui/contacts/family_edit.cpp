@@ -19,6 +19,7 @@
 #include "gui/framework/date_field.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/screen_registry.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 namespace {
@@ -70,7 +71,6 @@ FamilyEdit::FamilyEdit(QWidget* parent)
       familyFrame);
   explanation->setWordWrap(true);
   familyType_ = Named(new QComboBox(familyFrame), "fam_family_type_id");
-  FillListChoice(familyType_, QStringLiteral("FamilyTypes"));
   familyType_->setMinimumContentsLength(18);
   familyType_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   fromContacts_ =
@@ -87,11 +87,6 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   // The related contact, for a linked relation.
   selectFrame_ = Named(new QGroupBox(QStringLiteral("Select the person (if in my contacts)"), area), "select_frame");
   related_ = Named(new QComboBox(selectFrame_), "fam_rel_con_id");
-  {
-    const RowSet rows =
-        OpenRecords(QStringLiteral("select con_id, con_name from view_contacts_names order by con_srt, con_name"));
-    for (int r = 0; r < rows.Count(); ++r) related_->addItem(rows.At(r, 1).toString(), rows.At(r, 0));
-  }
   related_->setMaxVisibleItems(20);
   related_->setMinimumContentsLength(30);
   related_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -106,9 +101,17 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   initials_ = Named(new QLineEdit(dataFrame_), "fam_initials");
   firstname_ = Named(new QLineEdit(dataFrame_), "fam_firstname");
   sex_ = Named(new QComboBox(dataFrame_), "fam_sex_type_id");
-  FillListChoice(sex_, QStringLiteral("SexTypes"));
   member_ = Named(new QComboBox(dataFrame_), "fam_member_type_id");
-  FillListChoice(member_, QStringLiteral("MemberTypes"));
+  // The lists are read when the screen opens, not when it is built.
+  AtOpen([this] {
+    FillListChoice(familyType_, QStringLiteral("FamilyTypes"));
+    FillListChoice(sex_, QStringLiteral("SexTypes"));
+    FillListChoice(member_, QStringLiteral("MemberTypes"));
+    related_->clear();
+    const RowSet rows =
+        OpenRecords(QStringLiteral("select con_id, con_name from view_contacts_names order by con_srt, con_name"));
+    for (int r = 0; r < rows.Count(); ++r) related_->addItem(rows.At(r, 1).toString(), rows.At(r, 0));
+  });
   for (QComboBox* list : {sex_, member_}) {
     list->setMinimumContentsLength(12);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -274,25 +277,25 @@ void FamilyEdit::ShowNoteIfAny() {
   note_->setToolTip(hasNote ? QStringLiteral("This family relation has a note.")
                             : QStringLiteral("Add a note to this family relation."));
   // The note opens beside the relation by itself, once the note window is there.
-  if (hasNote && isVisible() && IsScreenRegistered(QStringLiteral("postit_edit"))) {
-    OpenScreen(QStringLiteral("postit_edit"), QStringLiteral("F;%1;%2").arg(id).arg(contact_->text()));
+  if (hasNote && isVisible() && IsScreenRegistered(screen::kPostitEdit)) {
+    OpenScreen(screen::kPostitEdit, QStringLiteral("F;%1;%2").arg(id).arg(contact_->text()));
     activateWindow();
   }
 }
 
 void FamilyEdit::GoToDetail() {
   qint64 shown = 0;
-  if (Screen* contacts = LoadedScreen(QStringLiteral("contacts")); contacts && contacts->isVisible())
+  if (Screen* contacts = LoadedScreen(screen::kContacts); contacts && contacts->isVisible())
     shown = contacts->property("shownContactId").toLongLong();
   const qint64 target = FamilyDetailTarget(OwnerId(), RelatedContactId(), fromContacts_->isChecked(), shown);
-  if (target > 0) OpenScreen(QStringLiteral("contacts"), QStringLiteral("*") + QString::number(target));
+  if (target > 0) OpenScreen(screen::kContacts, QStringLiteral("*") + QString::number(target));
 }
 
 void FamilyEdit::GoToNote() {
   StoreInPlace();  // whatever comes of it: a relation that is stored has its note
   const qint64 id = RecordId();
   if (id <= 0) return;
-  OpenScreen(QStringLiteral("postit_edit"), QStringLiteral("F;%1;%2").arg(id).arg(contact_->text()));
+  OpenScreen(screen::kPostitEdit, QStringLiteral("F;%1;%2").arg(id).arg(contact_->text()));
 }
 
 }  // namespace vilmara

@@ -4,6 +4,7 @@
 
 #include "core/contacts/family.h"
 #include "gui/framework/grid_list.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 
@@ -36,13 +37,14 @@ FamilyList::FamilyList(QWidget* parent)
   connect(Grid(), &GridList::OpenRequested, this, [this] { OpenRelation(QStringLiteral("U")); });
   setWindowTitle(QStringLiteral("Family relationships"));
   resize(1180, 440);
+  FollowTable(QStringLiteral("Family"));
 }
 
-void FamilyList::Open() {
+bool FamilyList::Open() {
   const FamilyListOpening opening = ParseFamilyListOpening(OpeningText());
   contactId_ = opening.contactId;
   name_ = opening.name;
-  ListScreen::Open();
+  return ListScreen::Open();
 }
 
 QString FamilyList::CaptionBase() const { return QStringLiteral("Family relationships of ") + name_; }
@@ -55,8 +57,7 @@ void FamilyList::FillGrid() {
 }
 
 void FamilyList::OpenRelation(const QString& mode) {
-  Grid()->OpenFromList(mode, QStringLiteral("family_edit"), QString::number(contactId_));
-  FollowRecordScreen(QStringLiteral("family_edit"));
+  Grid()->OpenFromList(mode, screen::kFamilyEdit, QString::number(contactId_));
 }
 
 }  // namespace vilmara

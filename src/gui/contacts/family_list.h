@@ -10,7 +10,7 @@ class FamilyList : public ListScreen {
  public:
   explicit FamilyList(QWidget* parent = nullptr);
 
-  void Open() override;
+  bool Open() override;
   qint64 ContactId() const { return contactId_; }
 
  protected:

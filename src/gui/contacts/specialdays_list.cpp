@@ -19,6 +19,7 @@
 #include "gui/framework/icons.h"
 #include "gui/framework/progress.h"
 #include "gui/framework/screen_registry.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 namespace {
@@ -96,7 +97,7 @@ SpecialdaysList::SpecialdaysList(QWidget* parent)
   connect(appointment, &QPushButton::clicked, this, &SpecialdaysList::NewAppointment);
   connect(envelope, &QPushButton::clicked, this, &SpecialdaysList::Envelope);
   connect(search, &QPushButton::clicked, this,
-          [] { OpenScreen(QStringLiteral("search"), QStringLiteral("*specialdays")); });
+          [] { OpenScreen(screen::kSearch, QStringLiteral("*specialdays")); });
   for (QComboBox* list : {dayType_, contactType_, areaType_})
     connect(list, &QComboBox::currentIndexChanged, this, &SpecialdaysList::ApplyFilter);
   connect(period_, &QComboBox::currentIndexChanged, this, &SpecialdaysList::PeriodChosen);
@@ -113,7 +114,7 @@ SpecialdaysList::SpecialdaysList(QWidget* parent)
 
 int SpecialdaysList::PeriodDays() const { return SpecialDaysPeriod(period_->itemText(periodIndex_), Settings()); }
 
-void SpecialdaysList::Open() {
+bool SpecialdaysList::Open() {
   QString text = OpeningText();
   if (text.startsWith(QLatin1Char('*'))) {
     text = text.mid(1).trimmed();
@@ -127,7 +128,7 @@ void SpecialdaysList::Open() {
     SetOpeningText(QString());
     Recalculate();
   }
-  ListScreen::Open();
+  return ListScreen::Open();
 }
 
 void SpecialdaysList::Recalculate() {
@@ -188,20 +189,20 @@ void SpecialdaysList::ApplyFilter() {
   Grid()->FilterList(conditions);
 }
 
-void SpecialdaysList::Detail() { Grid()->OpenFromList(QStringLiteral("V"), QStringLiteral("contacts")); }
+void SpecialdaysList::Detail() { Grid()->OpenFromList(QStringLiteral("V"), screen::kContacts); }
 
 void SpecialdaysList::NewAppointment() {
   GridList* grid = Grid();
   if (grid->RowCount() == 0) return;
   if (grid->CurrentRow() == 0) grid->SetCurrentRow(1);
-  grid->OpenFromList(QStringLiteral("I"), QStringLiteral("agenda_edit"), grid->Value(grid->CurrentRow(), 1).toString());
+  grid->OpenFromList(QStringLiteral("I"), screen::kAgendaEdit, grid->Value(grid->CurrentRow(), 1).toString());
 }
 
 void SpecialdaysList::Envelope() {
   Detail();
   // The envelope works on the contact screen that Detail opened; without one there is nothing
   // to address.
-  if (IsScreenRegistered(QStringLiteral("contacts"))) OpenScreen(QStringLiteral("envelop"), QString());
+  if (IsScreenRegistered(screen::kContacts)) OpenScreen(screen::kEnvelop, QString());
 }
 
 }  // namespace vilmara

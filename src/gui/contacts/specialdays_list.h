@@ -18,7 +18,7 @@ class SpecialdaysList : public ListScreen {
  public:
   explicit SpecialdaysList(QWidget* parent = nullptr);
 
-  void Open() override;
+  bool Open() override;
   QDate BaseDate() const { return base_; }
   int PeriodDays() const;
 

@@ -11,10 +11,12 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QToolButton>
 
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
 #include "core/records/value_picker.h"
+#include "gui/framework/guard.h"
 
 namespace vilmara {
 namespace {
@@ -64,6 +66,26 @@ void ViewNotes(QPlainTextEdit* field, const QString& title) {
   QString text = field->toPlainText();
   if (CurrentDialogs().EditNotes(title.isEmpty() ? QStringLiteral("Notes") : title, &text) && !text.isEmpty())
     field->setPlainText(text);
+}
+
+QToolButton* NotesButton(QPlainTextEdit* field, const QString& title) {
+  auto* button = new QToolButton(field->parentWidget());
+  button->setObjectName(field->objectName() + QStringLiteral("_view"));
+  button->setText(QStringLiteral("..."));
+  button->setToolTip(QStringLiteral("Show the notes in a larger window."));
+  QObject::connect(button, &QToolButton::clicked, field, [field, title] { ViewNotes(field, title); });
+  return button;
+}
+
+QToolButton* ValuePickButton(QLineEdit* field, const QString& source, const QString& column) {
+  auto* button = new QToolButton(field->parentWidget());
+  button->setObjectName(QStringLiteral("pick_") + field->objectName());
+  button->setText(QStringLiteral(".."));
+  button->setToolTip(QStringLiteral("Choose from the values you used before."));
+  button->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(button, &QToolButton::clicked, field,
+                   Guarded([field, source, column] { PickValue(field, source, column); }));
+  return button;
 }
 
 void FillChoices(QComboBox* list, const QString& text, int index) {

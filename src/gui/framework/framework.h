@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolButton;
 class QWidget;
 
 namespace vilmara {
@@ -23,6 +24,12 @@ QString ChooseFile(int purpose, const QString& filter = QString(), const QString
 
 // The enlarged notes editor over a field; its text replaces the field's when not empty.
 void ViewNotes(QPlainTextEdit* field, const QString& title = QString());
+
+// The button "..." beside a notes field that opens it in the larger editor.
+QToolButton* NotesButton(QPlainTextEdit* field, const QString& title = QString());
+
+// The button ".." beside a text that offers the values used before in `column` of `source`.
+QToolButton* ValuePickButton(QLineEdit* field, const QString& source, const QString& column);
 
 // Fills a list from "a;b;-;c" ("-" becomes a separator line) and selects the index (>= 0).
 void FillChoices(QComboBox* list, const QString& text, int index);

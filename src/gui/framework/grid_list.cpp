@@ -13,6 +13,7 @@
 
 #include "core/exchange/list_export.h"
 #include "core/base/dialogs.h"
+#include "core/records/record_opening.h"
 #include "core/records/settings.h"
 #include "gui/exchange/printing.h"
 #include "gui/framework/framework.h"
@@ -396,9 +397,9 @@ bool GridList::OpenFromList(const QString& mode, const QString& screen, const QS
   const bool hasRow = CurrentRow() > 0;
   const QString id = hasRow ? Value(CurrentRow(), idColumn).toString() : QString();
   if (letter == QLatin1Char('I')) {
-    OpenScreen(screen, QStringLiteral("I;") + parameter + QStringLiteral(";0;") + extra);
+    OpenScreen(screen, RecordOpening::Add(parameter, extra).Text());
   } else if (letter == QLatin1Char('U') || letter == QLatin1Char('D')) {
-    if (hasRow) OpenScreen(screen, QString(letter) + QLatin1Char(';') + parameter + QLatin1Char(';') + id + QLatin1Char(';') + extra);
+    if (hasRow) OpenScreen(screen, RecordOpening{letter, parameter, id.toLongLong(), extra}.Text());
   } else if (letter == QLatin1Char('V')) {
     if (!hasRow) return true;
     // The contact and library screens walk this list's rows; "*" at the end shows one record.

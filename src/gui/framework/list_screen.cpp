@@ -9,6 +9,7 @@
 
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
+#include "core/records/data_events.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/record_screen.h"
 #include "gui/framework/screen_registry.h"
@@ -62,17 +63,17 @@ void ListScreen::AddStandardButtons() {
   connect(back, &QPushButton::clicked, this, &Screen::Back);
 }
 
-void ListScreen::FollowRecordScreen(const QString& screenName) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* record = qobject_cast<RecordScreen*>(w);
-    if (!record || record->objectName() != screenName || record->property("followed").toBool()) continue;
-    record->setProperty("followed", true);
-    connect(record, &RecordScreen::RecordStored, this, &ListScreen::Refresh);
-    connect(record, &RecordScreen::RecordDeleted, this, &ListScreen::Refresh);
-  }
+void ListScreen::FollowTable(const QString& table) {
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this, table](const QString& changed) {
+    // A hidden list fills itself when it is shown again.
+    if (isVisible() && changed.compare(table, Qt::CaseInsensitive) == 0) Refresh();
+  });
 }
 
-void ListScreen::Open() { Refresh(); }
+bool ListScreen::Open() {
+  Refresh();
+  return true;
+}
 
 void ListScreen::Refresh() {
   try {

@@ -19,7 +19,7 @@ class ListScreen : public Screen {
   ListScreen(const QString& name, const QString& helpSubject, QWidget* parent = nullptr);
 
   bool StaysLoaded() const override { return true; }
-  void Open() override;
+  bool Open() override;
   GridList* Grid() const { return grid_; }
 
  public slots:
@@ -39,8 +39,9 @@ class ListScreen : public Screen {
   QPushButton* AddButton(const QString& text, const QString& tooltip, bool needsRow = false);
   // Export, Print, Help and Back, at the end of the row.
   void AddStandardButtons();
-  // Connects a record screen opened from this list, so the list shows its changes at once.
-  void FollowRecordScreen(const QString& screenName);
+  // Fills the list again whenever a row of `table` is stored or deleted, from any window, so
+  // the list shows the change at once.
+  void FollowTable(const QString& table);
 
   bool event(QEvent* event) override;
 

@@ -50,18 +50,29 @@ RecordScreen::RecordScreen(const QString& name, const QString& helpSubject, cons
 
 void RecordScreen::Bind(QWidget* widget, const QString& column) { fields_.Bind(widget, table_, column); }
 
-void RecordScreen::Open() {
-  if (active_) return;  // a later activation leaves the prepared record alone
-  const QString modeText = OpeningPart(0).trimmed().toUpper();
-  const QChar mode = modeText.isEmpty() ? QLatin1Char('U') : modeText.at(0);
+void RecordScreen::BindField(QWidget* widget, const QString& column, const FieldBinder::Options& options) {
+  fields_.Bind(widget, table_, column, options);
+}
+
+bool RecordScreen::Open() {
+  if (active_) return true;  // a later activation leaves the prepared record alone
+  const auto opening = RecordOpening::Parse(OpeningText());
+  if (!opening) {
+    ReportError(QString());
+    return false;
+  }
+  opening_ = *opening;
+  const QChar mode = opening_.mode;
   try {
+    for (const auto& work : atOpen_) work();
     record_ = std::make_unique<RecordBinding>(CurrentDatabase(), table_, idColumn_);
     if (mode == QLatin1Char('I')) {
       record_->StartNew();
       fields_.ReadFrom(*record_);
-    } else if (!record_->Load(OpeningPart(2).toLongLong())) {
-      ReportError(QString(mode));
-      return;
+    } else if (!record_->Load(opening_.id)) {
+      // Deleted meanwhile, in another window: there is nothing to show.
+      ReportError(QString(mode), QStringLiteral("This information no longer exists."));
+      return false;
     } else {
       fields_.ReadFrom(*record_);
     }
@@ -70,8 +81,10 @@ void RecordScreen::Open() {
     if (mode == QLatin1Char('I')) ApplyDefaults();
     fields_.MarkClean();
     active_ = true;
+    return true;
   } catch (const DbError& e) {
-    ReportError(QStringLiteral("I"), e.Message());
+    ReportError(QString(mode), e.Message());
+    return false;
   }
 }
 
@@ -115,6 +128,7 @@ std::optional<SaveOutcome> RecordScreen::RunSaveStep() {
     // A date that cannot be read keeps the focus; nothing is stored.
     for (DateField* date : findChildren<DateField*>())
       if (!date->Validate()) return std::nullopt;
+    if (!fields_.CheckValues()) return std::nullopt;
     fields_.WriteTo(*record_);
     if (!CheckBeforeSave()) return std::nullopt;
   }
@@ -126,6 +140,10 @@ bool RecordScreen::StoreInPlace() {
   if (!active_ || mode_ == QLatin1Char('D')) return false;
   const auto outcome = RunSaveStep();
   if (!outcome) return false;
+  if (outcome->result == SaveResult::Reload) {
+    Reopen(RecordOpening{mode_, opening_.parent, RecordId(), opening_.extra}.Text());
+    return false;
+  }
   if (outcome->result != SaveResult::Stored) {
     Finish(*outcome);
     return false;
@@ -141,12 +159,17 @@ bool RecordScreen::StoreInPlace() {
 void RecordScreen::Reopen(const QString& openingText) {
   active_ = false;
   SetOpeningText(openingText);
-  Open();
+  if (!Open()) close();
 }
 
 void RecordScreen::Finish(SaveOutcome outcome) {
   lastOutcome_ = outcome;
   if (outcome.result == SaveResult::Stay) return;
+  if (outcome.result == SaveResult::Reload) {
+    // The stored version replaces the edits, as the user chose.
+    Reopen(RecordOpening{mode_, opening_.parent, RecordId(), opening_.extra}.Text());
+    return;
+  }
   active_ = false;
   if (outcome.result == SaveResult::Stored) {
     if (mode_ == QLatin1Char('D')) emit RecordDeleted(outcome.id);

@@ -1,9 +1,11 @@
 #pragma once
 #include <QChar>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/records/record_binding.h"
+#include "core/records/record_opening.h"
 #include "core/records/save_record.h"
 #include "gui/framework/field_binder.h"
 #include "gui/framework/screen.h"
@@ -14,10 +16,10 @@ class QPushButton;
 
 namespace vilmara {
 
-// A screen bound to one row of a table, opened with "mode;parent;id[;extra]" where the mode
-// is "I" add, "U" edit or "D" delete. It prepares the row when opened, stores it with
-// "&Back" (or deletes it with "&Yes"), asks before changes are thrown away, and reports a
-// refusal with the error report.
+// A screen bound to one row of a table, opened with a RecordOpening ("mode;parent;id[;extra]"
+// where the mode is "I" add, "U" edit or "D" delete). It prepares the row when opened, stores
+// it with "&Back" (or deletes it with "&Yes"), asks before changes are thrown away, and
+// reports a refusal with the error report. Its form is made with a FormBuilder.
 class RecordScreen : public Screen {
   Q_OBJECT
  public:
@@ -26,17 +28,25 @@ class RecordScreen : public Screen {
 
   QChar Mode() const { return mode_; }
   qint64 RecordId() const { return record_ ? record_->Id() : 0; }
-  QString ParentValue() const { return OpeningPart(1); }
+  QString ParentValue() const { return opening_.parent; }
+  const RecordOpening& Opening() const { return opening_; }
   bool IsActive() const { return active_; }
   SaveOutcome LastOutcome() const { return lastOutcome_; }
   RecordBinding& Record() { return *record_; }
   FieldBinder& Fields() { return fields_; }
+  const FieldBinder& Fields() const { return fields_; }
 
   QPushButton* BackButton() const { return back_; }
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* ConfirmationLabel() const { return confirmation_; }
 
-  void Open() override;
+  bool Open() override;
+
+  // For the form builder: the area the fields are laid out in, binding a field, and work to
+  // do each time the screen opens, before the row is read (filling choice lists).
+  QWidget* FormArea() const { return form_; }
+  void BindField(QWidget* widget, const QString& column, const FieldBinder::Options& options);
+  void AtOpen(std::function<void()> work) { atOpen_.push_back(std::move(work)); }
 
  public slots:
   void Back() override;
@@ -47,8 +57,7 @@ class RecordScreen : public Screen {
   void RecordDeleted(qint64 id);
 
  protected:
-  // The area the screen lays its fields out in, and the row of buttons left of Back.
-  QWidget* FormArea() const { return form_; }
+  // The row of buttons left of Back.
   QHBoxLayout* ButtonRow() const { return buttons_; }
   // Binds a field to a column of the screen's table.
   void Bind(QWidget* widget, const QString& column);
@@ -79,6 +88,8 @@ class RecordScreen : public Screen {
 
   QString table_;
   QString idColumn_;
+  RecordOpening opening_;
+  std::vector<std::function<void()>> atOpen_;
   std::unique_ptr<RecordBinding> record_;
   FieldBinder fields_;
   QChar mode_ = QLatin1Char('U');

@@ -20,8 +20,10 @@ class Screen : public QWidget {
 
   // List screens stay loaded after Back and are shown again; record screens close when left.
   virtual bool StaysLoaded() const { return false; }
-  // Called by OpenScreen after the opening text was stored, before the screen is shown.
-  virtual void Open() {}
+  // Called by OpenScreen after the opening text was stored, before the screen is shown; the
+  // screen reads the database here, not in its constructor. False when there is nothing to
+  // show (the record no longer exists; the screen said why): the screen is then not shown.
+  virtual bool Open() { return true; }
 
  public slots:
   virtual void Back();

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/base/dialogs.h"
+#include "gui/framework/guard.h"
 #include "gui/framework/screen.h"
 
 namespace vilmara {
@@ -25,20 +26,28 @@ bool IsScreenRegistered(const QString& name) { return Registry().contains(name);
 Screen* LoadedScreen(const QString& name) { return Loaded().value(name).data(); }
 
 Screen* OpenScreen(const QString& name, const QString& openingText, bool modal) {
-  Screen* screen = LoadedScreen(name);
-  if (!screen) {
+  QPointer<Screen> screen = LoadedScreen(name);
+  const bool made = !screen;
+  if (made) {
     const auto factory = Registry().value(name);
     if (!factory) {
       ShowMessage(kMessage, QStringLiteral("This part of Vilmara is not available yet."));
       return nullptr;
     }
-    screen = factory();
-    if (screen->StaysLoaded()) Loaded().insert(name, screen);
-    else screen->setAttribute(Qt::WA_DeleteOnClose);
+    if (!RunGuarded([&] { screen = factory(); }) || !screen) return nullptr;
   }
   screen->SetOpeningText(openingText);
   screen->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-  screen->Open();
+  bool opened = false;
+  if (!RunGuarded([&] { opened = screen->Open(); }) || !opened) {
+    // Nothing to show: a screen made for this opening goes again; a loaded list keeps its place.
+    if (made && screen) delete screen.data();
+    return nullptr;
+  }
+  if (made) {
+    if (screen->StaysLoaded()) Loaded().insert(name, screen);
+    else screen->setAttribute(Qt::WA_DeleteOnClose);
+  }
   screen->showNormal();
   screen->raise();
   screen->activateWindow();

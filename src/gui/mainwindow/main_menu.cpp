@@ -21,6 +21,7 @@
 #include "gui/framework/help_window.h"
 #include "gui/framework/icons.h"
 #include "gui/framework/screen_registry.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 namespace {
@@ -161,7 +162,7 @@ QWidget* MainMenu::BuildTodayPanel() {
   auto* buttons = new QHBoxLayout();
   auto* tips = new QPushButton(QStringLiteral("Show useful tips."), column);
   tips->setObjectName(QStringLiteral("tips"));
-  connect(tips, &QPushButton::clicked, this, [] { OpenScreen(QStringLiteral("tips")); });
+  connect(tips, &QPushButton::clicked, this, [] { OpenScreen(screen::kTips); });
   auto* help = new QPushButton(QStringLiteral("Need help?"), column);
   help->setObjectName(QStringLiteral("help"));
   connect(help, &QPushButton::clicked, this, [] { ShowHelp(QLatin1String(kMainMenuHelpSubject)); });

@@ -73,7 +73,7 @@ Password::Password(QWidget* parent) : Screen(QStringLiteral("password"), QString
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void Password::Open() {
+bool Password::Open() {
   setMode_ = OpeningText() == QLatin1String("*");
   title_->setText(setMode_ ? QStringLiteral("You can protect Vilmara with a password. If you leave the password blank, "
                                             "the protection will be disabled.")
@@ -85,6 +85,7 @@ void Password::Open() {
   wrong_ = 0;
   passed_ = false;
   entry_->setFocus();
+  return true;
 }
 
 void Password::Continue() {

@@ -17,7 +17,7 @@ class Password : public Screen {
 
   explicit Password(QWidget* parent = nullptr);
 
-  void Open() override;
+  bool Open() override;
   bool SetMode() const { return setMode_; }
   // True once the right password was typed (check mode) or the password was stored (set mode).
   bool Passed() const { return passed_; }

@@ -11,20 +11,21 @@
 #include "gui/planning/action_edit.h"
 #include "gui/planning/action_list.h"
 #include "gui/planning/agenda_edit.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 
 void RegisterAllScreens() {
-  RegisterScreen(QStringLiteral("action_edit"), [] { return new ActionEdit(); });
-  RegisterScreen(QStringLiteral("action_list"), [] { return new ActionList(); });
-  RegisterScreen(QStringLiteral("agenda_edit"), [] { return new AgendaEdit(); });
-  RegisterScreen(QStringLiteral("contacts"), [] { return new Contacts(); });
-  RegisterScreen(QStringLiteral("family_edit"), [] { return new FamilyEdit(); });
-  RegisterScreen(QStringLiteral("family_list"), [] { return new FamilyList(); });
-  RegisterScreen(QStringLiteral("setup"), [] { return new Setup(); });
-  RegisterScreen(QStringLiteral("specialdays_list"), [] { return new SpecialdaysList(); });
-  RegisterScreen(QStringLiteral("welcome"), [] { return new Welcome(); });
-  RegisterScreen(QStringLiteral("password"), [] { return new Password(); });
+  RegisterScreen(screen::kActionEdit, [] { return new ActionEdit(); });
+  RegisterScreen(screen::kActionList, [] { return new ActionList(); });
+  RegisterScreen(screen::kAgendaEdit, [] { return new AgendaEdit(); });
+  RegisterScreen(screen::kContacts, [] { return new Contacts(); });
+  RegisterScreen(screen::kFamilyEdit, [] { return new FamilyEdit(); });
+  RegisterScreen(screen::kFamilyList, [] { return new FamilyList(); });
+  RegisterScreen(screen::kSetup, [] { return new Setup(); });
+  RegisterScreen(screen::kSpecialdaysList, [] { return new SpecialdaysList(); });
+  RegisterScreen(screen::kWelcome, [] { return new Welcome(); });
+  RegisterScreen(screen::kPassword, [] { return new Password(); });
 }
 
 }  // namespace vilmara

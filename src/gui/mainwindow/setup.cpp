@@ -31,6 +31,7 @@
 #include "gui/framework/framework.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 
@@ -92,7 +93,7 @@ void CloseToolbarWindow() {
 }
 
 void OpenToolbarWindow() {
-  if (IsScreenRegistered(QStringLiteral("toolbar"))) OpenScreen(QStringLiteral("toolbar"));
+  if (IsScreenRegistered(screen::kToolbar)) OpenScreen(screen::kToolbar);
 }
 
 QLineEdit* NumberField(QWidget* parent, const QString& name) {
@@ -188,7 +189,7 @@ QWidget* Setup::BuildSettingsTab() {
   password->setObjectName(QStringLiteral("password"));
   password->setToolTip(QStringLiteral("Protect access to Vilmara with a password."));
   password->setAutoDefault(false);
-  connect(password, &QPushButton::clicked, this, [] { OpenScreen(QStringLiteral("password"), QStringLiteral("*"), true); });
+  connect(password, &QPushButton::clicked, this, [] { OpenScreen(screen::kPassword, QStringLiteral("*"), true); });
   dataGrid->addWidget(Label(QStringLiteral("My &name"), name_, myData), 0, 0);
   dataGrid->addWidget(name_, 0, 1);
   dataGrid->addWidget(Label(QStringLiteral("&Address"), address_, myData), 1, 0, Qt::AlignTop);
@@ -358,11 +359,12 @@ QWidget* Setup::BuildFreeFieldsTab() {
   return page;
 }
 
-void Setup::Open() {
+bool Setup::Open() {
   if (!isVisible()) Load();
   bool ok = false;
   const int tab = OpeningText().trimmed().toInt(&ok);
   if (ok && tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);
+  return true;
 }
 
 void Setup::Load() {

@@ -26,7 +26,7 @@ class Setup : public Screen {
   explicit Setup(QWidget* parent = nullptr);
 
   bool StaysLoaded() const override { return true; }
-  void Open() override;
+  bool Open() override;
 
   QTabWidget* Tabs() const { return tabs_; }
   QComboBox* ListChoice() const { return listChoice_; }

@@ -8,12 +8,13 @@
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 
 bool RunStartupScreens() {
   if (Settings().Slot(1).trimmed().isEmpty()) {
-    QPointer<Welcome> welcome = qobject_cast<Welcome*>(OpenScreen(QStringLiteral("welcome"), QString(), true));
+    QPointer<Welcome> welcome = qobject_cast<Welcome*>(OpenScreen(screen::kWelcome, QString(), true));
     if (welcome) {
       QEventLoop loop;
       QObject::connect(welcome, &Welcome::Closed, &loop, &QEventLoop::quit);
@@ -22,7 +23,7 @@ bool RunStartupScreens() {
     }
   }
   if (!PasswordIsSet(Settings().Slot(25))) return true;
-  QPointer<Password> check = qobject_cast<Password*>(OpenScreen(QStringLiteral("password"), QString(), true));
+  QPointer<Password> check = qobject_cast<Password*>(OpenScreen(screen::kPassword, QString(), true));
   if (!check) return false;
   bool passed = false;
   QEventLoop loop;

@@ -3,7 +3,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace vilmara {
 
@@ -28,7 +27,6 @@ class ActionEdit : public RecordScreen {
   QLineEdit* description_;
   DateField* start_;
   DateField* ready_;
-  QPlainTextEdit* notes_;
 };
 
 }  // namespace vilmara

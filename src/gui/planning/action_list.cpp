@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/grid_list.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 
@@ -29,11 +30,11 @@ ActionList::ActionList(QWidget* parent) : ListScreen(QStringLiteral("action_list
   connect(remove, &QPushButton::clicked, this, [this] { OpenAction(QStringLiteral("D")); });
   connect(Grid(), &GridList::OpenRequested, this, [this] { OpenAction(QStringLiteral("U")); });
   setWindowTitle(CaptionBase());
+  FollowTable(QStringLiteral("Actions"));
 }
 
 void ActionList::OpenAction(const QString& mode) {
-  Grid()->OpenFromList(mode, QStringLiteral("action_edit"), QStringLiteral("0"));
-  FollowRecordScreen(QStringLiteral("action_edit"));
+  Grid()->OpenFromList(mode, screen::kActionEdit, QStringLiteral("0"));
 }
 
 void ActionList::FillGrid() {

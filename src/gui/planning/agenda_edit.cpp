@@ -22,17 +22,15 @@
 #include "core/records/time_list.h"
 #include "core/notes/clipboard_notes.h"
 #include "gui/framework/date_field.h"
+#include "gui/framework/form_builder.h"
 #include "gui/framework/framework.h"
+#include "gui/framework/guard.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/framework/time_fields.h"
+#include "core/base/screen_names.h"
 
 namespace vilmara {
 namespace {
-
-QString Named(QWidget* w, const char* name) {
-  w->setObjectName(QLatin1String(name));
-  return w->objectName();
-}
 
 // A label text that the user wrote (free-field labels): an "&" in it is shown, not an accelerator.
 QString Literal(const QString& text) {
@@ -40,66 +38,54 @@ QString Literal(const QString& text) {
   return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString FreeFieldLabel(int index, const char* fallback) {
+  const QString text = Settings().FreeFieldLabel(index).trimmed();
+  return text.isEmpty() ? QString::fromLatin1(fallback) : Literal(text);
+}
+
 }  // namespace
 
 AgendaEdit::AgendaEdit(QWidget* parent)
-    : RecordScreen(QStringLiteral("agenda_edit"), QStringLiteral("Agenda"), QStringLiteral("Agenda"),
-                   QStringLiteral("ag_id"), parent) {
-  QWidget* area = FormArea();
-  auto label = [area](const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, area);
-    l->setBuddy(buddy);
-    return l;
-  };
-  auto pickButton = [this, area](const char* name, QLineEdit* field, const QString& column) {
-    auto* b = new QToolButton(area);
-    Named(b, name);
-    b->setText(QStringLiteral(".."));
-    b->setToolTip(QStringLiteral("Choose from the values you used before."));
-    b->setFocusPolicy(Qt::NoFocus);
-    connect(b, &QToolButton::clicked, this, [field, column] { PickValue(field, QStringLiteral("agenda"), column); });
-    return b;
-  };
+    : RecordScreen(screen::kAgendaEdit, QStringLiteral("Agenda"), QStringLiteral("Agenda"), QStringLiteral("ag_id"),
+                   parent) {
+  FormBuilder form(this);
+  const QString agenda = QStringLiteral("agenda");
 
   // "Appointment": when, what kind, and the series.
-  auto* appointment = new QGroupBox(QStringLiteral("Appointment"), area);
-  date_ = new DateField(appointment);
-  Named(date_, "ag_date");
-  start_ = new QComboBox(appointment);
-  Named(start_, "ag_start");
-  end_ = new QComboBox(appointment);
-  Named(end_, "ag_end");
+  FormBuilder when = form.Group(QStringLiteral("Appointment"));
+  date_ = when.Date(QStringLiteral("ag_date"), QStringLiteral("&Date and time"));
+  start_ = when.Beside().TypedChoice(QStringLiteral("ag_start"), QStringLiteral("&From"));
+  end_ = when.Beside().TypedChoice(QStringLiteral("ag_end"), QStringLiteral("to"));
   for (QComboBox* time : {start_, end_}) {
-    time->setEditable(true);
-    time->setInsertPolicy(QComboBox::NoInsert);
     time->setMinimumContentsLength(5);
     time->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     time->setMaxVisibleItems(16);
-    FillTimeList(time);
-    time->setEditText(QString());
     connect(time->lineEdit(), &QLineEdit::editingFinished, this, [this, time] { ValidateTimePair(start_, end_, time); });
     connect(time, &QComboBox::activated, this, [this, time] { ValidateTimePair(start_, end_, time); });
   }
-  kind_ = new QComboBox(appointment);
-  Named(kind_, "ag_type_id");
-  FillListChoice(kind_, QStringLiteral("CommTypes"));
-  kind_->setMinimumContentsLength(12);
-  free_ = new QCheckBox(QStringLiteral("No dut&y"), appointment);
-  Named(free_, "ag_free");
+  AtOpen([this] {
+    for (QComboBox* time : {start_, end_}) {
+      FillTimeList(time);
+      time->setEditText(QString());
+    }
+  });
+  kind_ = when.Choice(QStringLiteral("ag_type_id"), QStringLiteral("&Appointment"), QStringLiteral("CommTypes"));
+  free_ = when.Beside().Check(QStringLiteral("ag_free"), QStringLiteral("No dut&y"));
   free_->setToolTip(QStringLiteral("Mark this day as a day off."));
   connect(free_, &QCheckBox::clicked, this, &AgendaEdit::NoDutyClicked);
-  recurring_ = new QCheckBox(QStringLiteral("Rec&urring appointment"), appointment);
-  Named(recurring_, "ag_recurring");
+  recurring_ = new QCheckBox(QStringLiteral("Rec&urring appointment"), when.Area());
+  recurring_->setObjectName(QStringLiteral("ag_recurring"));
   recurring_->setToolTip(QStringLiteral("Repeat this appointment every day, week, month or year up to a date."));
+  when.AddRow(QString(), recurring_);
 
-  repeatFrame_ = new QWidget(appointment);
-  Named(repeatFrame_, "repeat_frame");
+  repeatFrame_ = new QWidget(when.Area());
+  repeatFrame_->setObjectName(QStringLiteral("repeat_frame"));
   interval_ = new QComboBox(repeatFrame_);
-  Named(interval_, "repeat_interval");
+  interval_->setObjectName(QStringLiteral("repeat_interval"));
   FillChoices(interval_, QStringLiteral("Day;Week;Month;Year"), -1);
   interval_->setMinimumContentsLength(7);
   lastDate_ = new DateField(repeatFrame_);
-  Named(lastDate_, "repeat_date");
+  lastDate_->setObjectName(QStringLiteral("repeat_date"));
   lastDate_->setToolTip(QStringLiteral("The last date of the series."));
   auto* repeatRow = new QHBoxLayout(repeatFrame_);
   // Indented under the text of "Recurring appointment", whose part it is.
@@ -107,156 +93,82 @@ AgendaEdit::AgendaEdit(QWidget* parent)
                      recurring_->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, recurring_);
   repeatRow->setContentsMargins(indent, 0, 0, 0);
   repeatRow->setSpacing(6);
-  repeatRow->addWidget(label(QStringLiteral("&Every"), interval_));
+  auto* every = new QLabel(QStringLiteral("&Every"), repeatFrame_);
+  every->setBuddy(interval_);
+  repeatRow->addWidget(every);
   repeatRow->addWidget(interval_);
   repeatRow->addSpacing(8);
-  repeatRow->addWidget(label(QStringLiteral("to"), lastDate_));
+  auto* to = new QLabel(QStringLiteral("to"), repeatFrame_);
+  to->setBuddy(lastDate_);
+  repeatRow->addWidget(to);
   repeatRow->addWidget(lastDate_);
   repeatRow->addStretch(1);
+  when.AddRow(QString(), repeatFrame_);
   connect(recurring_, &QCheckBox::toggled, this, &AgendaEdit::RepeatChanged);
   connect(interval_, &QComboBox::currentIndexChanged, this, &AgendaEdit::RepeatChanged);
   connect(lastDate_, &DateField::DateChanged, this, &AgendaEdit::RepeatChanged);
 
-  auto* ag = new QGridLayout(appointment);
-  ag->setHorizontalSpacing(8);
-  ag->setVerticalSpacing(8);
-  ag->addWidget(label(QStringLiteral("&Date and time"), date_), 0, 0);
-  ag->addWidget(date_, 0, 1);
-  auto* times = new QHBoxLayout();
-  times->setSpacing(6);
-  times->addWidget(label(QStringLiteral("&From"), start_));
-  times->addWidget(start_);
-  times->addSpacing(4);
-  times->addWidget(label(QStringLiteral("to"), end_));
-  times->addWidget(end_);
-  times->addStretch(1);
-  ag->addLayout(times, 0, 2);
-  ag->addWidget(label(QStringLiteral("&Appointment"), kind_), 1, 0);
-  ag->addWidget(kind_, 1, 1);
-  ag->addWidget(free_, 1, 2);
-  ag->addWidget(recurring_, 2, 1, 1, 2);
-  ag->addWidget(repeatFrame_, 3, 1, 1, 2);
-  ag->setColumnStretch(2, 1);
-
-  // "With whom / where".
-  auto* whom = new QGroupBox(QStringLiteral("With whom / where"), area);
-  contact_ = new QComboBox(whom);
-  Named(contact_, "ag_con_id");
-  {
-    const RowSet rows = OpenRecords(QStringLiteral("select con_id, con_name from view_contacts_names order by con_srt, con_name"));
-    for (int r = 0; r < rows.Count(); ++r) contact_->addItem(rows.At(r, 1).toString(), rows.At(r, 0));
-  }
+  // "With whom / where". The contact comes before the family member, so showing another
+  // record never clears the new record's family member.
+  FormBuilder whom = form.Group(QStringLiteral("With whom / where"));
+  contact_ = new QComboBox(whom.Area());
+  contact_->setObjectName(QStringLiteral("ag_con_id"));
   contact_->setMaxVisibleItems(20);
   contact_->setMinimumContentsLength(24);
   contact_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  whom.AddRow(QStringLiteral("Na&me contact"), contact_);
+  BindField(contact_, QStringLiteral("ag_con_id"), {QStringLiteral("Name contact"), false});
+  AtOpen([this] {
+    contact_->clear();
+    const RowSet rows =
+        OpenRecords(QStringLiteral("select con_id, con_name from view_contacts_names order by con_srt, con_name"));
+    for (int r = 0; r < rows.Count(); ++r) contact_->addItem(rows.At(r, 1).toString(), rows.At(r, 0));
+  });
   connect(contact_, &QComboBox::currentIndexChanged, this, &AgendaEdit::ContactChanged);
-  fam_ = new QLineEdit(whom);
-  Named(fam_, "ag_fam");
-  famPick_ = new QToolButton(whom);
-  Named(famPick_, "pick_ag_fam");
+  fam_ = whom.Text(QStringLiteral("ag_fam"), QStringLiteral("Fami&ly member"));
+  famPick_ = new QToolButton(whom.Area());
+  famPick_->setObjectName(QStringLiteral("pick_ag_fam"));
   famPick_->setText(QStringLiteral(".."));
   famPick_->setToolTip(QStringLiteral("Choose a member of this contact's family."));
   famPick_->setFocusPolicy(Qt::NoFocus);
-  connect(famPick_, &QToolButton::clicked, this, [this] {
-    if (const qint64 contact = ContactId(); contact > 0)
-      PickValue(fam_, QStringLiteral("view_contacts_all where con_id=") + QString::number(contact), QStringLiteral("fam_name"));
+  whom.AddToRow(famPick_);
+  connect(famPick_, &QToolButton::clicked, this, Guarded([this] {
+            if (const qint64 contact = ContactId(); contact > 0)
+              PickValue(fam_, QStringLiteral("view_contacts_all where con_id=") + QString::number(contact),
+                        QStringLiteral("fam_name"));
+          }));
+  persons_ = whom.Text(QStringLiteral("ag_persons"), QStringLiteral("Other &persons"));
+  whom.PickButton(persons_, agenda, QStringLiteral("ag_persons"));
+  parish_ = whom.Choice(QStringLiteral("ag_place_type_id"), QStringLiteral("Pari&sh"), QStringLiteral("PlaceTypes"));
+  place_ = whom.Text(QStringLiteral("ag_place"), QStringLiteral("Locat&ion"));
+  whom.PickButton(place_, agenda, QStringLiteral("ag_place"));
+
+  // "Notes", beside the two frames; the free fields are captioned as the settings say.
+  FormBuilder notes = form.Group(QStringLiteral("Notes"), 1, true);
+  subject_ = notes.Text(QStringLiteral("ag_subject"), QStringLiteral("Sub&ject"));
+  notes.PickButton(subject_, agenda, QStringLiteral("ag_subject"));
+  spec1_ = notes.Text(QStringLiteral("ag_spec1"), QStringLiteral("Field 1"));
+  notes.PickButton(spec1_, agenda, QStringLiteral("ag_spec1"));
+  spec2_ = notes.Text(QStringLiteral("ag_spec2"), QStringLiteral("Field 2"));
+  notes.PickButton(spec2_, agenda, QStringLiteral("ag_spec2"));
+  spec1Label_ = notes.LabelOf(spec1_);
+  spec2Label_ = notes.LabelOf(spec2_);
+  AtOpen([this] {
+    spec1Label_->setText(FreeFieldLabel(7, "Field 1"));
+    spec2Label_->setText(FreeFieldLabel(8, "Field 2"));
   });
-  persons_ = new QLineEdit(whom);
-  Named(persons_, "ag_persons");
-  parish_ = new QComboBox(whom);
-  Named(parish_, "ag_place_type_id");
-  FillListChoice(parish_, QStringLiteral("PlaceTypes"));
-  place_ = new QLineEdit(whom);
-  Named(place_, "ag_place");
-
-  auto* wg = new QGridLayout(whom);
-  wg->setHorizontalSpacing(8);
-  wg->setVerticalSpacing(8);
-  wg->addWidget(label(QStringLiteral("Na&me contact"), contact_), 0, 0);
-  wg->addWidget(contact_, 0, 1, 1, 2);
-  wg->addWidget(label(QStringLiteral("Fami&ly member"), fam_), 1, 0);
-  wg->addWidget(fam_, 1, 1);
-  wg->addWidget(famPick_, 1, 2);
-  wg->addWidget(label(QStringLiteral("Other &persons"), persons_), 2, 0);
-  wg->addWidget(persons_, 2, 1);
-  wg->addWidget(pickButton("pick_ag_persons", persons_, QStringLiteral("ag_persons")), 2, 2);
-  wg->addWidget(label(QStringLiteral("Pari&sh"), parish_), 3, 0);
-  wg->addWidget(parish_, 3, 1, 1, 2);
-  wg->addWidget(label(QStringLiteral("Locat&ion"), place_), 4, 0);
-  wg->addWidget(place_, 4, 1);
-  wg->addWidget(pickButton("pick_ag_place", place_, QStringLiteral("ag_place")), 4, 2);
-  wg->setColumnStretch(1, 1);
-
-  // "Notes".
-  auto* notesBox = new QGroupBox(QStringLiteral("Notes"), area);
-  subject_ = new QLineEdit(notesBox);
-  Named(subject_, "ag_subject");
-  spec1_ = new QLineEdit(notesBox);
-  Named(spec1_, "ag_spec1");
-  spec2_ = new QLineEdit(notesBox);
-  Named(spec2_, "ag_spec2");
-  auto freeLabel = [](int index, const char* fallback) {
-    const QString text = Settings().FreeFieldLabel(index).trimmed();
-    return text.isEmpty() ? QString::fromLatin1(fallback) : Literal(text);
-  };
-  spec1Label_ = label(freeLabel(7, "Field 1"), spec1_);
-  spec2Label_ = label(freeLabel(8, "Field 2"), spec2_);
-  notes_ = new QPlainTextEdit(notesBox);
-  Named(notes_, "ag_notes");
-  notes_->setTabChangesFocus(true);
-  auto* enlarge = new QToolButton(notesBox);
-  Named(enlarge, "notes_view");
-  enlarge->setText(QStringLiteral("..."));
-  enlarge->setToolTip(QStringLiteral("Enlarge the notes field."));
-  enlarge->setFocusPolicy(Qt::NoFocus);
-  connect(enlarge, &QToolButton::clicked, this, [this] { ViewNotes(notes_, QStringLiteral("Notes")); });
-
-  auto* ng = new QGridLayout(notesBox);
-  ng->setHorizontalSpacing(8);
-  ng->setVerticalSpacing(8);
-  ng->addWidget(label(QStringLiteral("Sub&ject"), subject_), 0, 0);
-  ng->addWidget(subject_, 0, 1);
-  ng->addWidget(pickButton("pick_ag_subject", subject_, QStringLiteral("ag_subject")), 0, 2);
-  ng->addWidget(spec1Label_, 1, 0);
-  ng->addWidget(spec1_, 1, 1);
-  ng->addWidget(pickButton("pick_ag_spec1", spec1_, QStringLiteral("ag_spec1")), 1, 2);
-  ng->addWidget(spec2Label_, 2, 0);
-  ng->addWidget(spec2_, 2, 1);
-  ng->addWidget(pickButton("pick_ag_spec2", spec2_, QStringLiteral("ag_spec2")), 2, 2);
-  ng->addWidget(label(QStringLiteral("Notes"), notes_), 3, 0, Qt::AlignTop);
-  ng->addWidget(notes_, 3, 1);
-  ng->addWidget(enlarge, 3, 2, Qt::AlignTop);
-  ng->setColumnStretch(1, 1);
-  ng->setRowStretch(3, 1);
+  notes_ = notes.Notes(QStringLiteral("ag_notes"), QStringLiteral("Notes"), QStringLiteral("Notes"));
 
   // The repeat marker is kept in a hidden field, so that a changed series counts as a change.
-  marker_ = new QLineEdit(area);
-  Named(marker_, "ag_repeat");
+  marker_ = new QLineEdit(FormArea());
+  marker_->setObjectName(QStringLiteral("ag_repeat"));
   marker_->hide();
-
-  // The label columns of the two left frames line up.
-  int labelWidth = 0;
-  for (QGridLayout* grid : {ag, wg})
-    for (int r = 0; r < grid->rowCount(); ++r)
-      if (auto* item = grid->itemAtPosition(r, 0); item && item->widget())
-        labelWidth = std::max(labelWidth, item->widget()->sizeHint().width());
-  for (QGridLayout* grid : {ag, wg}) grid->setColumnMinimumWidth(0, labelWidth);
-
-  auto* left = new QVBoxLayout();
-  left->setSpacing(10);
-  left->addWidget(appointment);
-  left->addWidget(whom);
-  left->addStretch(1);
-  auto* columns = new QHBoxLayout(area);
-  columns->setContentsMargins(0, 0, 0, 0);
-  columns->setSpacing(12);
-  columns->addLayout(left, 0);
-  columns->addWidget(notesBox, 1);
+  BindField(marker_, QStringLiteral("ag_repeat"), {});
 
   // The shortcuts beside Back.
   auto button = [this](const QString& text, const char* name, const QString& tip) {
     auto* b = new QPushButton(text, this);
-    Named(b, name);
+    b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     b->setAutoDefault(false);
     ButtonRow()->addWidget(b);
@@ -266,29 +178,11 @@ AgendaEdit::AgendaEdit(QWidget* parent)
   comm_ = button(QStringLiteral("&Communicate"), "goto_comm", QStringLiteral("Enter the communication with this contact."));
   tax_ = button(QStringLiteral("&Transactions"), "goto_tax", QStringLiteral("Enter financial transactions."));
   note_ = button(QStringLiteral("N&ote"), "goto_postit", QStringLiteral("Add a note to this appointment."));
-  connect(copy_, &QPushButton::clicked, this, &AgendaEdit::CopyToAnotherDate);
-  connect(comm_, &QPushButton::clicked, this, &AgendaEdit::GoToCommunication);
-  connect(tax_, &QPushButton::clicked, this, &AgendaEdit::GoToTransactions);
-  connect(note_, &QPushButton::clicked, this, &AgendaEdit::GoToNote);
-  connect(this, &RecordScreen::RecordStored, this, &AgendaEdit::AfterStored);
-
-  // Bound in this order: the contact before the family member, so showing another record
-  // never clears the new record's family member.
-  Bind(date_, QStringLiteral("ag_date"));
-  Bind(start_, QStringLiteral("ag_start"));
-  Bind(end_, QStringLiteral("ag_end"));
-  Bind(kind_, QStringLiteral("ag_type_id"));
-  Bind(free_, QStringLiteral("ag_free"));
-  Bind(contact_, QStringLiteral("ag_con_id"));
-  Bind(fam_, QStringLiteral("ag_fam"));
-  Bind(persons_, QStringLiteral("ag_persons"));
-  Bind(parish_, QStringLiteral("ag_place_type_id"));
-  Bind(place_, QStringLiteral("ag_place"));
-  Bind(subject_, QStringLiteral("ag_subject"));
-  Bind(spec1_, QStringLiteral("ag_spec1"));
-  Bind(spec2_, QStringLiteral("ag_spec2"));
-  Bind(notes_, QStringLiteral("ag_notes"));
-  Bind(marker_, QStringLiteral("ag_repeat"));
+  connect(copy_, &QPushButton::clicked, this, Guarded([this] { CopyToAnotherDate(); }));
+  connect(comm_, &QPushButton::clicked, this, Guarded([this] { GoToCommunication(); }));
+  connect(tax_, &QPushButton::clicked, this, Guarded([this] { GoToTransactions(); }));
+  connect(note_, &QPushButton::clicked, this, Guarded([this] { GoToNote(); }));
+  connect(this, &RecordScreen::RecordStored, this, Guarded([this] { AfterStored(); }));
 
   setMinimumSize(760, 420);
   resize(860, 450);
@@ -304,8 +198,8 @@ QString AgendaEdit::LinkTag() const {
 }
 
 void AgendaEdit::AfterLoad() {
-  presetContact_ = OpeningPart(1).trimmed().toLongLong();
-  kindLetter_ = OpeningPart(3).trimmed().toUpper();
+  presetContact_ = Opening().parent.trimmed().toLongLong();
+  kindLetter_ = Opening().extra.trimmed().toUpper();
   shownMarker_ = Record().Value(QStringLiteral("ag_repeat")).toString();
   shownDate_ = ParseDate(Record().Value(QStringLiteral("ag_date")).toString());
   deleteSeries_ = false;
@@ -459,8 +353,8 @@ void AgendaEdit::ShowNoteIfAny() {
   note_->setToolTip(hasNote ? QStringLiteral("This appointment has a note.")
                             : QStringLiteral("Add a note to this appointment."));
   // The note opens beside the appointment by itself, once the note window is there.
-  if (hasNote && isVisible() && IsScreenRegistered(QStringLiteral("postit_edit"))) {
-    OpenScreen(QStringLiteral("postit_edit"), LinkTag());
+  if (hasNote && isVisible() && IsScreenRegistered(screen::kPostitEdit)) {
+    OpenScreen(screen::kPostitEdit, LinkTag());
     activateWindow();
   }
 }
@@ -477,23 +371,23 @@ void AgendaEdit::CopyToAnotherDate() {
   }
   if (copy <= 0) return;
   ShowMessage(kMessage, QStringLiteral("Now enter the information for this recurring appointment."));
-  Reopen(QStringLiteral("U;0;") + QString::number(copy));
+  Reopen(RecordOpening::Edit(copy, QStringLiteral("0")).Text());
 }
 
 void AgendaEdit::GoToCommunication() {
   const qint64 contact = ContactId();
   if (contact <= 0 || !StoreInPlace()) return;
-  OpenScreen(QStringLiteral("comm_edit"), QStringLiteral("I;%1;0").arg(contact));
+  OpenScreen(screen::kCommEdit, RecordOpening::Add(QString::number(contact)).Text());
 }
 
 void AgendaEdit::GoToTransactions() {
   if (!StoreInPlace() || RecordId() <= 0) return;
-  OpenScreen(QStringLiteral("tax_list"), LinkTag());
+  OpenScreen(screen::kTaxList, LinkTag());
 }
 
 void AgendaEdit::GoToNote() {
   if (!StoreInPlace() || RecordId() <= 0) return;
-  OpenScreen(QStringLiteral("postit_edit"), LinkTag());
+  OpenScreen(screen::kPostitEdit, LinkTag());
 }
 
 }  // namespace vilmara

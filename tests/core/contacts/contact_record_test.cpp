@@ -89,7 +89,7 @@ class ContactData : public ::testing::Test {
     RunSql(sql, params);
     return LastInsertId();
   }
-  static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params).toInt(); }
+  static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params)->toInt(); }
 
   TestDatabase t;
 };

@@ -33,9 +33,9 @@ class FamilyDelete : public ::testing::Test {
            {letter, id});
   }
   static int Notes(const QString& letter, qint64 id) {
-    return QueryValue("select count(*) from Postit where post_type = ? and post_ref_id = ?", {letter, id}).toInt();
+    return QueryValue("select count(*) from Postit where post_type = ? and post_ref_id = ?", {letter, id})->toInt();
   }
-  static int Relations() { return QueryValue("select count(*) from Family").toInt(); }
+  static int Relations() { return QueryValue("select count(*) from Family")->toInt(); }
 
   TestDatabase t;
   qint64 anna = 0, relation = 0, other = 0;
@@ -45,7 +45,7 @@ class FamilyDelete : public ::testing::Test {
 
 TEST_F(FamilyDelete, TakesTheRelationsOwnNotesAlong) {
   DeleteFamilyRelation(t.db(), relation);
-  EXPECT_EQ(QueryValue("select count(*) from Family where fam_id = ?", {relation}).toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Family where fam_id = ?", {relation})->toInt(), 0);
   EXPECT_EQ(Relations(), 1);
   EXPECT_EQ(Notes("F", relation), 0);
   EXPECT_EQ(Notes("F", other), 1);

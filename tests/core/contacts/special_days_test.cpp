@@ -13,6 +13,7 @@
 #include "core/records/settings.h"
 #include "core/mainwindow/today.h"
 #include "test_database.h"
+#include "fault_injection.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
@@ -224,7 +225,7 @@ TEST_F(SpecialDaysTest, TheFirstStartWithBlankSettingsWorks) {
   // anniversaries set there are none.
   EXPECT_EQ(fresh.db().QueryList("select con_name from SpecialDays where type_id<>99 order by con_now").toStdString(),
             "Baby , ;Couple , ;Gone , ");
-  EXPECT_EQ(fresh.db().QueryValue("select count(*) from SpecialDays where type_id=99").toInt(), 1);
+  EXPECT_EQ(fresh.db().QueryValue("select count(*) from SpecialDays where type_id=99")->toInt(), 1);
 }
 
 TEST_F(SpecialDaysTest, NamesAreKeptAsTheyAreUpToAHundredCharacters) {
@@ -282,19 +283,17 @@ TEST_F(SpecialDaysTest, AFailureLeavesThePreviousDaysAndClosesTheProgress) {
   ASSERT_EQ(before.size(), 2);
 
   // The disk fills up while the anniversaries are written.
-  db().RunSql(
-      "create trigger no_room before insert on SpecialDays when new.type_id=4 "
-      "begin select raise(abort, 'database or disk is full'); end");
+  vilmara::testing::FailInsertsWhen(db(), "SpecialDays", "new.type_id=4");
   steps.clear();
   EXPECT_THROW(RebuildSpecialDays(db(), QDate(2025, 5, 1), 365, rules_, progress), DbError);
   EXPECT_EQ(Days(), before);
   EXPECT_EQ(steps.last().toStdString(), " 100");
-  EXPECT_EQ(db().QueryValue("select count(*) from SpecialDays where type_id=99").toInt(), 1);
+  EXPECT_EQ(db().QueryValue("select count(*) from SpecialDays where type_id=99")->toInt(), 1);
 
-  db().RunSql("drop trigger no_room");
+  vilmara::testing::RemoveInjectedFaults(db());
   RebuildSpecialDays(db(), QDate(2025, 5, 1), 365, rules_);  // nothing was left half open
   EXPECT_EQ(Days(), before);
-  EXPECT_EQ(db().QueryValue("select count(*) from SpecialDays where type_id=99").toInt(), 1);
+  EXPECT_EQ(db().QueryValue("select count(*) from SpecialDays where type_id=99")->toInt(), 1);
 }
 
 TEST(SpecialDaysPeriod, ChoicesOfTheList) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/database.h"
+#include "core/db/journal_mode.h"
 #include "core/db/sql_text.h"
 #include "test_database.h"
 
@@ -9,12 +10,13 @@ using vilmara::testing::TestDatabase;
 
 TEST(Database, QueryValueAnswersCountsNullsAndMissingRows) {
   TestDatabase t;
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);  // a count, not "no row"
-  EXPECT_EQ(QueryValue("select act_id from Actions").toInt(), -1);    // no row
-  const QVariant null = QueryValue("select null");
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);  // a count, not "no row"
+  EXPECT_FALSE(QueryValue("select act_id from Actions").has_value());  // no row
+  EXPECT_EQ(QueryValue("select -1")->toInt(), -1);                      // a true bit is a value
+  const QVariant null = *QueryValue("select null");
   EXPECT_EQ(null.typeId(), QMetaType::QString);
   EXPECT_EQ(null.toString(), QString());
-  EXPECT_EQ(QueryValue("select type_val from SexTypes where type_id = ?", {3}).toString(), "Female");
+  EXPECT_EQ(QueryValue("select type_val from SexTypes where type_id = ?", {3})->toString(), "Female");
 }
 
 TEST(Database, QueryListSkipsNulls) {
@@ -37,7 +39,7 @@ TEST(Database, BoundValuesAreStoredIntactAndNeverRunAsSql) {
   EXPECT_EQ(rows.Value("con_reminder").toInt(), -1);  // bits are 0 / -1
   EXPECT_EQ(rows.Text("con_birthday"), "1970-02-28");
   EXPECT_EQ(rows.Text("con_notes"), hostile);
-  EXPECT_EQ(QueryValue("select count(*) from sqlite_master where name = 'Contacts'").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from sqlite_master where name = 'Contacts'")->toInt(), 1);
 }
 
 TEST(Database, RowSetWalksBothWaysAndReportsPosition) {
@@ -116,7 +118,7 @@ TEST(Database, TransactionLandsWholeOrNotAtAll) {
   } catch (const DbError& e) {
     EXPECT_TRUE(e.IsForeignKey());
   }
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
 
   {
     Transaction outer(t.db());
@@ -164,4 +166,15 @@ TEST(SqlText, LiteralHelpers) {
                         {QVariant(QString("0")), false}, {QVariant(-1), true}, {QVariant(QString("x")), true},
                         {QVariant(0.5), true}};
   for (const Case& c : cases) EXPECT_EQ(HasValue(c.value), c.expected) << c.value.toString().toStdString();
+}
+
+TEST(Database, NetworkFoldersKeepTheRollbackJournal) {
+  for (const char* network : {"nfs", "nfs4", "cifs", "smb3", "9p", "fuse.sshfs", "fuse.smbnetfs"})
+    EXPECT_TRUE(vilmara::IsNetworkFileSystem(network)) << network;
+  for (const char* local : {"ext4", "btrfs", "xfs", "tmpfs", "overlay", "vfat", "ntfs3", "fuse.portal", ""})
+    EXPECT_FALSE(vilmara::IsNetworkFileSystem(local)) << local;
+  // The test's own folder is local: WAL, as the database itself says.
+  TestDatabase t;
+  EXPECT_EQ(vilmara::JournalModeFor(t.Path()), "wal");
+  EXPECT_EQ(QueryValue("pragma journal_mode")->toString(), "wal");
 }

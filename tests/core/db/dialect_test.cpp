@@ -169,5 +169,5 @@ TEST(Rewriter, RewrittenStatementsRunWithTheOldMeaning) {
   const RewriteResult r =
       RewriteDialect("select top 1 con_fullname & ' ' & con_initials & ', ' & con_firstname from Contacts");
   ASSERT_TRUE(r.Ok()) << r.error.toStdString();
-  EXPECT_EQ(QueryValue(r.sql).toString(), "Jansen , Piet");
+  EXPECT_EQ(QueryValue(r.sql)->toString(), "Jansen , Piet");
 }

@@ -59,5 +59,5 @@ TEST(ReadOnlyQuery, RefusesAConnectionThatCanWriteAndLeavesItAsItWas) {
   // The guard goes with the query: the program's own statements work as before.
   EXPECT_EQ(sqlite3_limit(db->Handle(), SQLITE_LIMIT_ATTACHED, -1), 10);
   db->RunSql(QStringLiteral("pragma user_version = 3"));
-  EXPECT_EQ(db->QueryValue(QStringLiteral("pragma user_version")).toInt(), 3);
+  EXPECT_EQ(db->QueryValue(QStringLiteral("pragma user_version"))->toInt(), 3);
 }

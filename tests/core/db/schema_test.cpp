@@ -99,7 +99,7 @@ TEST(Schema, ReferencesDefaultToTheEmptyChoiceAndGuardTheirLists) {
   TestDatabase t;
   RunSql("insert into Contacts (con_fullname) values ('Bäcker')");
   const qint64 contact = LastInsertId();
-  EXPECT_EQ(QueryValue("select con_type_id || con_sex_type_id || con_area_type_id from Contacts").toString(), "111");
+  EXPECT_EQ(QueryValue("select con_type_id || con_sex_type_id || con_area_type_id from Contacts")->toString(), "111");
 
   RunSql("insert into ContactTypes (type_val) values ('Member')");
   const qint64 used = LastInsertId();
@@ -134,9 +134,43 @@ TEST(Schema, TextLimitsAndNameComparisons) {
   EXPECT_EQ(ColumnLimit("Contacts", "con_postcode"), 10);
   EXPECT_EQ(ColumnLimit("Contacts", "con_notes"), 0);
   // Names compare without regard to case, as users expect; "like" also folds accented letters.
-  EXPECT_EQ(QueryValue("select count(*) from Contacts where con_fullname = 'DE VRIES'").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Contacts where con_fullname = 'DE VRIES'")->toInt(), 1);
   RunSql("insert into Contacts (con_fullname) values ('Élise')");
-  EXPECT_EQ(QueryValue("select count(*) from Contacts where con_fullname like 'élise'").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Contacts where con_fullname like 'élise'")->toInt(), 1);
+}
+
+// The type checks hold for every program that writes the file, not only for our screens.
+TEST(Schema, NumberBitAndDateColumnsRefuseWhatTheyCannotHold) {
+  TestDatabase t;
+  struct Case {
+    const char* sql;
+    QVariant value;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"insert into Actions (act_ranking) values (?)", 150, true},
+      {"insert into Actions (act_ranking) values (?)", "150", true},  // SQLite reads it as the number
+      {"insert into Actions (act_ranking) values (?)", "150abc", false},
+      {"insert into Actions (act_ranking) values (?)", 1.5, false},
+      {"insert into Actions (act_status_id) values (?)", "Pending", false},
+      {"insert into Agenda (ag_free) values (?)", -1, true},
+      {"insert into Agenda (ag_free) values (?)", 1, false},
+      {"insert into Agenda (ag_date) values (?)", "2026-12-13", true},
+      {"insert into Agenda (ag_date) values (?)", QVariant(), true},
+      {"insert into Agenda (ag_date) values (?)", "2026-12-13 09:30:00", true},
+      {"insert into Agenda (ag_date) values (?)", "13-12-2026", false},
+      {"insert into Agenda (ag_date) values (?)", "2026-12-13x", false},
+      {"insert into Tax (tax_date, tax_amount) values ('2026-01-01', ?)", "12,50", false},
+  };
+  for (const Case& c : cases) {
+    bool stored = true;
+    try {
+      RunSql(c.sql, {c.value});
+    } catch (const DbError&) {
+      stored = false;
+    }
+    EXPECT_EQ(stored, c.stored) << c.sql << " " << c.value.toString().toStdString();
+  }
 }
 
 TEST(Schema, NewDatabaseFromTheCommandLine) {
@@ -144,9 +178,9 @@ TEST(Schema, NewDatabaseFromTheCommandLine) {
   const QString path = dir.path() + "/x.dat";
   CreateNewDatabase(path);
   auto db = Database::Open(path);
-  EXPECT_EQ(db->QueryValue("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite%'").toInt(),
+  EXPECT_EQ(db->QueryValue("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite%'")->toInt(),
             static_cast<int>(SchemaTables().size()));
-  EXPECT_EQ(db->QueryValue("pragma journal_mode").toString(), "wal");
-  EXPECT_EQ(db->QueryValue("pragma foreign_keys").toInt(), 1);
+  EXPECT_EQ(db->QueryValue("pragma journal_mode")->toString(), "wal");
+  EXPECT_EQ(db->QueryValue("pragma foreign_keys")->toInt(), 1);
   EXPECT_THROW(CreateNewDatabase(path), DbError);  // never over an existing file
 }

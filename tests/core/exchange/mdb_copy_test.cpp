@@ -25,7 +25,7 @@ TEST(MdbCopy, CopiesEveryTableIntoANewFile) {
   const std::vector<std::pair<QString, qint64>> counts = {
       {"Households", 850}, {QStringLiteral("Umsätze"), 40}, {"Day Types", 3}, {"Archive", 0}};
   for (const auto& [table, count] : counts)
-    EXPECT_EQ(db->QueryValue(QStringLiteral("select count(*) from ") + QuotedName(table)).toLongLong(), count) << table.toStdString();
+    EXPECT_EQ(db->QueryValue(QStringLiteral("select count(*) from ") + QuotedName(table))->toLongLong(), count) << table.toStdString();
 
   // Names with spaces and umlauts as they were; values stored the program's way.
   RowSet row = db->OpenRecords(QStringLiteral(

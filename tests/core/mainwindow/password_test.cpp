@@ -19,7 +19,7 @@ class PasswordTest : public ::testing::Test {
   void SetUp() override { UseQuickPasswordHashForTesting(true); }
   void TearDown() override { UseQuickPasswordHashForTesting(false); }
 
-  QString StoredSlot() { return t->QueryValue("select type_val from Settings where type_id=25").toString(); }
+  QString StoredSlot() { return t->QueryValue("select type_val from Settings where type_id=25")->toString(); }
 
   TestDatabase t;
 };

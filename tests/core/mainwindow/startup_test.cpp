@@ -62,7 +62,7 @@ TEST(Startup, FirstStartCreatesTheDatabaseAndLogsOnce) {
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     LoadSettings(*db);
     EXPECT_TRUE(FirstStartCheck(*db));
-    EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 20").toString(), "2026-12-12");
+    EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 20")->toString(), "2026-12-12");
     Settings().SetSlot(14, VersionCaption());  // what the upgrade does next
     SaveSettings(*db, 14, 14);
   }

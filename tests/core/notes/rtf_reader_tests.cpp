@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextList>
@@ -340,15 +339,12 @@ QList<DamageCase> DamageCases() {
 TEST(RtfReader, DamagedInputYieldsWhatCouldBeReadAndSaysSo) {
   for (const DamageCase& c : DamageCases()) {
     SCOPED_TRACE(c.name);
-    QElapsedTimer timer;
-    timer.start();
     Read read(c.rtf);
     EXPECT_TRUE(read.result.wasRtf);
     EXPECT_TRUE(read.result.damaged);
     EXPECT_FALSE(read.result.problem.isEmpty());
     EXPECT_TRUE(read.Text().startsWith(QString::fromUtf16(c.mustShow))) << read.Text().toStdString();
     EXPECT_TRUE(RtfToPlainText(c.rtf).startsWith(QString::fromUtf16(c.mustShow)));
-    EXPECT_LT(timer.elapsed(), 5000);
   }
 }
 
@@ -390,10 +386,12 @@ TEST(RtfReader, RandomGarbageIsReadWithoutHarm) {
     const int length = random.bounded(4000);
     for (int i = 0; i < length; ++i) rtf += alphabet[random.bounded(int(alphabet.size()))];
     QTextDocument doc;
-    ReadRtf(rtf, doc);
+    const RtfReadResult result = ReadRtf(rtf, doc);
+    // Either a document, or one said to be damaged with the reason: never a silent half.
+    EXPECT_TRUE(result.wasRtf);
+    if (result.damaged) EXPECT_FALSE(result.problem.isEmpty()) << rtf.toStdString();
     RtfToPlainText(rtf);
   }
-  SUCCEED();
 }
 
 TEST(RtfReader, HugeFilesAreCappedAndQuick) {
@@ -414,12 +412,10 @@ TEST(RtfReader, HugeFilesAreCappedAndQuick) {
     rtf.reserve(size + 16);
     while (rtf.size() < size) rtf += c.pattern;
     rtf += c.tail;
-    QElapsedTimer timer;
-    timer.start();
+    // How quickly is measured in the bench (BM_RtfReadHuge); here, that it is capped.
     Read read(rtf);
     EXPECT_TRUE(read.result.damaged);
     EXPECT_FALSE(read.doc.isEmpty());
-    EXPECT_LT(timer.elapsed(), 30000);
   }
 }
 

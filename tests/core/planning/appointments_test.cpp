@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/planning/appointments.h"
 #include "test_database.h"
+#include "fault_injection.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
@@ -47,18 +48,18 @@ TEST_F(Appointments, SeriesIsWrittenReplacedAndRemoved) {
   // Unchanged settings: nothing happens, and an edited repetition stays as it is.
   RunSql("update Agenda set ag_subject = 'Study moved' where ag_date = '2005-01-19'");
   EXPECT_EQ(UpdateSeries(t.db(), head, "R126-Jan-2005"), std::nullopt);
-  EXPECT_EQ(QueryValue("select count(*) from Agenda where ag_subject = 'Study moved'").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Agenda where ag_subject = 'Study moved'")->toInt(), 1);
 
   // New settings replace the whole series, edited repetitions included.
   RunSql("update Agenda set ag_repeat = 'R209-Mar-2005' where ag_id = ?", {head});
   EXPECT_EQ(UpdateSeries(t.db(), head, "R126-Jan-2005"), 3);
   EXPECT_EQ(Dates(head), QStringList({"2005-02-05", "2005-03-05"}));
-  EXPECT_EQ(QueryValue("select count(*) from Agenda where ag_subject = 'Study moved'").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Agenda where ag_subject = 'Study moved'")->toInt(), 0);
 
   // No longer recurring: the repetitions go, and the user is told 0.
   RunSql("update Agenda set ag_repeat = null where ag_id = ?", {head});
   EXPECT_EQ(UpdateSeries(t.db(), head, "R209-Mar-2005"), 0);
-  EXPECT_EQ(QueryValue("select count(*) from Agenda").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Agenda")->toInt(), 1);
 }
 
 TEST_F(Appointments, MarkerKeepsWhatDidNotChange) {
@@ -80,8 +81,7 @@ TEST_F(Appointments, FailedSeriesLeavesTheOldOneInPlace) {
   const qint64 head = AddHead("2005-01-05", "R126-Jan-2005");
   ASSERT_EQ(UpdateSeries(t.db(), head, ""), 4);
   // The disk fills up half-way through the new series.
-  RunSql("create trigger full_disk before insert on Agenda when new.ag_date = '2005-03-05' "
-         "begin select raise(abort, 'database or disk is full'); end");
+  vilmara::testing::FailInsertsWhen(t.db(), "Agenda", "new.ag_date = '2005-03-05'");
   RunSql("update Agenda set ag_repeat = 'R201-Jun-2005' where ag_id = ?", {head});
   EXPECT_THROW(UpdateSeries(t.db(), head, "R126-Jan-2005"), DbError);
   EXPECT_EQ(Dates(head), QStringList({"2005-01-12", "2005-01-19", "2005-01-26"}));

@@ -10,7 +10,7 @@ using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-int Count(const QString& sql) { return QueryValue(sql).toInt(); }
+int Count(const QString& sql) { return QueryValue(sql)->toInt(); }
 }  // namespace
 
 TEST(ListsOfValues, TheChoiceOffersTheListsInOrderWithSeparators) {
@@ -81,7 +81,7 @@ TEST(ListsOfValues, IncomeAndExpenseLinesAreWrittenToTaxTypes) {
   EXPECT_EQ(row.Value("type_rate").toLongLong(), 125000);  // ten-thousandths
   EXPECT_EQ(Count("select count(*) from TaxTypesInc where type_val='Collection'"), 1);
   EXPECT_EQ(Count("select count(*) from TaxTypesExp where type_val='Collection'"), 0);
-  EXPECT_EQ(QueryValue("select type_rate from TaxTypes where type_id=?", {expense.id}).toLongLong(), 125);
+  EXPECT_EQ(QueryValue("select type_rate from TaxTypes where type_id=?", {expense.id})->toLongLong(), 125);
   EXPECT_EQ(Count("select count(*) from TaxTypesExp where type_val='Books'"), 1);
 
   expense.rate = "";  // blank: 0

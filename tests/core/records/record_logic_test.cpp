@@ -4,6 +4,8 @@
 #include "core/base/dates.h"
 #include "core/records/error_report.h"
 #include "core/records/record_binding.h"
+#include "core/records/data_events.h"
+#include "core/records/record_opening.h"
 #include "core/records/save_record.h"
 #include "core/records/time_list.h"
 #include "core/records/value_picker.h"
@@ -98,11 +100,11 @@ TEST(SaveRecord, StoresDiscardsOrStays) {
   EXPECT_EQ(SaveRecord(action, 'I', "Priority, Description, Date").result, SaveResult::Stay);
   dialogs.AnswerNext(Dialogs::Answer::Yes);
   EXPECT_EQ(SaveRecord(action, 'I', "Priority, Description, Date").result, SaveResult::Discarded);
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
 
   const SaveOutcome stored = SaveRecord(action, 'I', "");
   ASSERT_EQ(stored.result, SaveResult::Stored);
-  EXPECT_EQ(QueryValue("select act_notes from Actions where act_id = ?", {stored.id}).toString(), "Call the Bäckers");
+  EXPECT_EQ(QueryValue("select act_notes from Actions where act_id = ?", {stored.id})->toString(), "Call the Bäckers");
 
   // A refusal in the further writes rolls the row back too, and the binding forgets the id.
   RecordBinding second(t.db(), "Actions", "act_id");
@@ -115,12 +117,12 @@ TEST(SaveRecord, StoresDiscardsOrStays) {
   EXPECT_EQ(refused.result, SaveResult::Stay);
   EXPECT_TRUE(dialogs.LastText().contains("The error is: FOREIGN KEY constraint failed"));
   EXPECT_TRUE(second.IsNew());
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 1);
 
   RecordBinding existing(t.db(), "Actions", "act_id");
   ASSERT_TRUE(existing.Load(stored.id));
   EXPECT_EQ(SaveRecord(existing, 'D', "").result, SaveResult::Stored);
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
   EXPECT_THROW(existing.SetValue("no_such_column", 1), DbError);
 }
 
@@ -133,4 +135,72 @@ TEST(ValuePicker, ChoicesAndAnswers) {
   EXPECT_EQ(ApplyPickedValue("Zwolle ", Dialogs::PickAnswer::Add, "Amsterdam"), "Zwolle Amsterdam");
   EXPECT_EQ(ApplyPickedValue("Zwolle", Dialogs::PickAnswer::Replace, "Amsterdam"), "Amsterdam");
   EXPECT_EQ(ApplyPickedValue("Zwolle", Dialogs::PickAnswer::Back, "Amsterdam"), "Zwolle");
+}
+
+// Two windows on one row: the second save neither overwrites the first blindly nor claims to
+// have stored what it did not.
+TEST(SaveRecord, RowChangedOrDeletedElsewhere) {
+  TestDatabase t;
+  ScriptedDialogs dialogs;
+  QList<QString> announced;
+  const auto connection = QObject::connect(&DataEvents::Instance(), &DataEvents::DataChanged,
+                                           [&](const QString& table, qint64) { announced << table; });
+  RunSql("insert into Actions (act_notes, act_text) values ('Visit', 'first')");
+  const qint64 id = QueryValue("select act_id from Actions")->toLongLong();
+  RecordBinding mine(t.db(), "Actions", "act_id");
+  RecordBinding theirs(t.db(), "Actions", "act_id");
+  ASSERT_TRUE(mine.Load(id));
+  ASSERT_TRUE(theirs.Load(id));
+
+  theirs.SetValue("act_text", "theirs");
+  ASSERT_EQ(SaveRecord(theirs, 'U', "").result, SaveResult::Stored);
+  EXPECT_EQ(announced, QList<QString>{"Actions"});
+
+  // A column the other window did not touch is stored without a question.
+  mine.SetValue("act_notes", "Visit the Bäckers");
+  ASSERT_EQ(SaveRecord(mine, 'U', "").result, SaveResult::Stored);
+  EXPECT_EQ(dialogs.Messages().size(), 0);
+
+  // The same column: the user is asked. No shows the stored version.
+  mine.SetValue("act_text", "mine");
+  dialogs.AnswerNext(Dialogs::Answer::No);
+  EXPECT_EQ(SaveRecord(mine, 'U', "").result, SaveResult::Reload);
+  EXPECT_EQ(dialogs.LastText().section("\r\n", 0, 0), "This information has been changed in another window meanwhile.");
+  EXPECT_EQ(QueryValue("select act_text from Actions")->toString(), "theirs");
+  // Yes keeps the user's version, stored over the other one.
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  EXPECT_EQ(SaveRecord(mine, 'U', "").result, SaveResult::Stored);
+  EXPECT_EQ(QueryValue("select act_text from Actions")->toString(), "mine");
+
+  // Deleted meanwhile: said, nothing is written, and the screen may stay with the edits.
+  RunSql("delete from Actions");
+  mine.SetValue("act_text", "again");
+  dialogs.AnswerNext(Dialogs::Answer::No);
+  EXPECT_EQ(SaveRecord(mine, 'U', "").result, SaveResult::Stay);
+  EXPECT_TRUE(dialogs.LastText().startsWith("This information no longer exists."));
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
+  EXPECT_EQ(mine.Value("act_text").toString(), "again");
+  QObject::disconnect(connection);
+}
+
+TEST(RecordOpening, TextFormAndItsParts) {
+  EXPECT_EQ(RecordOpening::Add("12", "V").Text(), "I;12;0;V");
+  EXPECT_EQ(RecordOpening::Edit(7).Text(), "U;;7;");
+  // A ";" in the extra text is kept and shifts nothing.
+  const auto read = RecordOpening::Parse("D;3;41;Visit; the Smiths");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->mode, QChar('D'));
+  EXPECT_EQ(read->parent, "3");
+  EXPECT_EQ(read->id, 41);
+  EXPECT_EQ(read->extra, "Visit; the Smiths");
+  EXPECT_EQ(RecordOpening::Parse(RecordOpening::Delete(41, "3", "Visit; the Smiths").Text())->extra,
+            "Visit; the Smiths");
+  // Without a mode it is an edit; without an id there is nothing to edit.
+  const auto bare = RecordOpening::Parse(";;5");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->mode, QChar('U'));
+  EXPECT_FALSE(RecordOpening::Parse(""));
+  for (const char* wrong : {"U;;", "D;1;x", "X;1;2", "UU;1;2", "U;1;-4"})
+    EXPECT_FALSE(RecordOpening::Parse(wrong)) << wrong;
+  EXPECT_THROW((void)RecordOpening::Edit(1, "a;b").Text(), std::invalid_argument);
 }

@@ -16,10 +16,10 @@ TEST(Settings, SlotsLoadAndSave) {
 
   s.SetSlot(7, "8");
   SaveSettings(t.db(), 7, 7, s);  // the first save inserts the row
-  EXPECT_EQ(QueryValue("select type_val from Settings where type_id = 7").toString(), "8");
+  EXPECT_EQ(QueryValue("select type_val from Settings where type_id = 7")->toString(), "8");
   s.SetSlot(7, "9");
   SaveSettings(t.db(), 7, 7, s);  // later ones update it
-  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id = 7").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id = 7")->toInt(), 1);
 
   s.SetSlot(2, "'t Hoogeland 3\nO'Neill's farm");
   SaveSettings(t.db(), 1, 10, s);

@@ -21,6 +21,7 @@
 #include "core/records/settings.h"
 #include "core/base/version.h"
 #include "test_database.h"
+#include "fault_injection.h"
 
 namespace vilmara {
 namespace {
@@ -55,7 +56,7 @@ std::map<QString, QByteArray> TableDigests(Database& db) {
 }
 
 qint64 Count(Database& db, const QString& sql, const SqlParams& params = {}) {
-  return db.QueryValue(sql, params).toLongLong();
+  return db.QueryValue(sql, params)->toLongLong();
 }
 
 // One demo parish, made once with its pictures and shared by the tests that only read it.
@@ -352,9 +353,7 @@ TEST(SampleDatabase, RefusesAnExistingFileAndLeavesItAlone) {
 TEST(SampleDatabase, FillsOnlyAsAWholeWhenSomethingRefusesIt) {
   testing::TestDatabase test;
   // A row in the way of the settings makes the last step fail; nothing of the parish may stay.
-  test->RunSql(
-      QStringLiteral("create trigger no_name before insert on Settings when new.type_id = 1 "
-                     "begin select raise(abort, 'refused'); end"));
+  testing::FailInsertsWhen(test.db(), "Settings", "new.type_id = 1", "refused");
   EXPECT_THROW(FillSampleParish(test.db(), DemoOptions()), DbError);
   EXPECT_EQ(Count(test.db(), QStringLiteral("select count(*) from Contacts")), 0);
   EXPECT_EQ(Count(test.db(), QStringLiteral("select count(*) from Agenda")), 0);

@@ -75,9 +75,9 @@ class ContactsFixture : public ::testing::Test {
     list->setCurrentIndex(index);
   }
   static QString Stored(const QString& column, qint64 id) {
-    return QueryValue("select " + column + " from Contacts where con_id = ?", {id}).toString();
+    return QueryValue("select " + column + " from Contacts where con_id = ?", {id})->toString();
   }
-  static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params).toInt(); }
+  static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params)->toInt(); }
 
   TestDatabase t;
   ScriptedDialogs dialogs;

@@ -80,7 +80,10 @@ TEST_F(ContactsFromList, ViewWithAStarShowsOneContactAndOtherScreensGetTheId) {
   class Recorder : public Screen {
    public:
     explicit Recorder(QString* into) : Screen("family_edit", "Contacts"), into_(into) {}
-    void Open() override { *into_ = OpeningText(); }
+    bool Open() override {
+    *into_ = OpeningText();
+    return true;
+  }
     QString* into_;
   };
   RegisterScreen("family_edit", [&openedWith] { return new Recorder(&openedWith); });

@@ -52,7 +52,7 @@ TEST_F(ContactsCard, AnEmptyTableStartsANewContactThatSaveStores) {
   dialogs.Clear();
   Click(s, "insert");
   EXPECT_TRUE(dialogs.Messages().isEmpty());
-  const qint64 id = QueryValue("select con_id from Contacts").toLongLong();
+  const qint64 id = QueryValue("select con_id from Contacts")->toLongLong();
   ASSERT_GT(id, 0);
   EXPECT_EQ(Stored("con_city", id), "Zwolle");
   EXPECT_EQ(Stored("con_type_id", id), "2");
@@ -327,7 +327,10 @@ TEST_F(ContactsCard, LinkButtonsOpenTheirScreensWithTheContact) {
    public:
     explicit Recorder(const QString& name) : Screen(name, "Contacts") {}
     bool StaysLoaded() const override { return true; }
-    void Open() override { opened.push_back({objectName(), OpeningText()}); }
+    bool Open() override {
+    opened.push_back({objectName(), OpeningText()});
+    return true;
+  }
   };
   const QStringList names = {"family_list", "comm_list", "agenda_list", "lend_list",
                              "tax_list",    "pic_list",  "envelop",     "search"};

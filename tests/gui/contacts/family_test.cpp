@@ -33,7 +33,10 @@ class FakeContacts : public Screen {
  public:
   FakeContacts() : Screen(QStringLiteral("contacts"), QStringLiteral("Contacts")) {}
   bool StaysLoaded() const override { return true; }
-  void Open() override { setProperty("shownContactId", OpeningText().mid(1).toLongLong()); }
+  bool Open() override {
+    setProperty("shownContactId", OpeningText().mid(1).toLongLong());
+    return true;
+  }
 };
 
 const QString kNotAvailable = "This part of Vilmara is not available yet.";
@@ -44,7 +47,7 @@ class FamilyScreens : public ::testing::Test {
     RegisterAllScreens();
     RegisterScreen("contacts", [] { return new FakeContacts(); });
     RunSql("insert into FamilyTypes (type_val, type_srt) values ('Son', 2), ('Daughter', 3), ('Uncle', 9)");
-    daughter = QueryValue("select type_id from FamilyTypes where type_val = 'Daughter'").toLongLong();
+    daughter = QueryValue("select type_id from FamilyTypes where type_val = 'Daughter'")->toLongLong();
     RunSql("insert into SexTypes (type_val, type_srt) values ('Male', 1), ('Female', 2)");
     RunSql("insert into MemberTypes (type_val, type_srt) values ('Member', 1)");
     RunSql(
@@ -122,15 +125,15 @@ class FamilyScreens : public ::testing::Test {
         "fam_sex_type_id, fam_member_type_id, fam_birthday, fam_deathday, fam_baptday, fam_profday, fam_notes) "
         "values (?, ?, 'Visser', 'P.', 'Pieter', ?, ?, '1931-02-11', '2019-11-02', '1931-03-01', "
         "'1950-05-28', 'Anna''s father')",
-        {anna, QueryValue("select type_id from FamilyTypes where type_val = 'Uncle'"),
-         QueryValue("select type_id from SexTypes where type_val = 'Male'"),
-         QueryValue("select type_id from MemberTypes where type_val = 'Member'")});
+        {anna, QueryValue("select type_id from FamilyTypes where type_val = 'Uncle'").value(),
+         QueryValue("select type_id from SexTypes where type_val = 'Male'").value(),
+         QueryValue("select type_id from MemberTypes where type_val = 'Member'").value()});
     return LastInsertId();
   }
   static void AddNote(qint64 relation) {
     RunSql("insert into Postit (post_type, post_ref_id, post_note, post_clip) values ('F', ?, 'call', -1)", {relation});
   }
-  static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params).toInt(); }
+  static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params)->toInt(); }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -370,7 +373,7 @@ TEST(FamilyDemo, ListAndRelationOverTheDemoParish) {
       qobject_cast<FamilyList*>(OpenScreen("family_list", QString("%1;%2").arg(id).arg(owner.Text("con_name"))));
   ASSERT_TRUE(list);
   const int rows = list->Grid()->RowCount();
-  EXPECT_EQ(rows, QueryValue("select count(*) from view_family where fam_con_id = ?", {id}).toInt());
+  EXPECT_EQ(rows, QueryValue("select count(*) from view_family where fam_con_id = ?", {id})->toInt());
   if (qEnvironmentVariableIsSet("VILMARA_SNAPSHOT_DIR")) {
     SaveSnapshot(list, "family_list");
     for (int r = 1; r <= rows; ++r) {

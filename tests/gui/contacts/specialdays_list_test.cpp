@@ -56,7 +56,7 @@ class SpecialdaysListTest : public ::testing::Test {
   ListScreen* Open(const QString& openingText) {
     return qobject_cast<ListScreen*>(OpenScreen("specialdays_list", openingText));
   }
-  int StoredDays() { return t_->QueryValue("select count(*) from view_specialdays").toInt(); }
+  int StoredDays() { return t_->QueryValue("select count(*) from view_specialdays")->toInt(); }
   static std::string Title(QWidget* w) { return w->windowTitle().toStdString(); }
   static QComboBox* Choice(QWidget* list, const char* name) { return list->findChild<QComboBox*>(name); }
   static void Choose(QWidget* list, const char* name, const QString& text) {
@@ -238,7 +238,7 @@ TEST(SpecialDaysAtStart, TheMainWindowCountsTheDaysOfTheComingDays) {
   EXPECT_EQ(RunProgram(*qApp, folder.path()), 0);
   EXPECT_EQ(count.toStdString(), "1");
   auto db = Database::Open(folder.path() + "/vilmara.dat");
-  EXPECT_EQ(db->QueryValue("select con_now from view_specialdays").toString().toStdString(), "2026-05-19");
+  EXPECT_EQ(db->QueryValue("select con_now from view_specialdays")->toString().toStdString(), "2026-05-19");
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ QList<Opening>& Openings() {
 class RecordingScreen : public Screen {
  public:
   explicit RecordingScreen(const QString& name) : Screen(name, QStringLiteral("Introduction")) {}
-  void Open() override { Openings().append({ScreenName(), OpeningText(), windowModality() == Qt::ApplicationModal}); }
+  bool Open() override {
+    Openings().append({ScreenName(), OpeningText(), windowModality() == Qt::ApplicationModal});
+    return true;
+  }
 };
 
 void RecordScreen(const QString& name) {

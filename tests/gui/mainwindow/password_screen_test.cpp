@@ -46,7 +46,7 @@ class PasswordScreen : public ::testing::Test {
     p->Again()->setText(again);
     QTest::mouseClick(p->ContinueButton(), Qt::LeftButton);
   }
-  QString Slot25() { return QueryValue("select coalesce(max(type_val), '') from Settings where type_id=25").toString(); }
+  QString Slot25() { return QueryValue("select coalesce(max(type_val), '') from Settings where type_id=25")->toString(); }
 
   TestDatabase t;
   ScriptedDialogs dialogs;

@@ -77,7 +77,7 @@ TEST(Program, FirstStartCreatesDatabaseShowsWindowAndAsksBeforeExit) {
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(log.readAll().contains("First installation"));
   auto db = Database::Open(dir.path() + "/vilmara.dat");
-  EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 14").toString(), VersionCaption());
+  EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 14")->toString(), VersionCaption());
   EXPECT_FALSE(HasCurrentDatabase());
 }
 

@@ -79,7 +79,7 @@ class SetupScreen : public ::testing::Test {
     editor->selectAll();
     QTest::keyClicks(editor, text);
   }
-  int Count(const QString& sql) { return QueryValue(sql).toInt(); }
+  int Count(const QString& sql) { return QueryValue(sql)->toInt(); }
 
   TestDatabase t;
   ScriptedDialogs dialogs;
@@ -161,7 +161,7 @@ TEST_F(SetupScreen, ANewLineIsWrittenOnlyOnceItWasEditedAndLeft) {
   dialogs.AnswerNext(Dialogs::Answer::No);  // no restart
   QTest::mouseClick(Child<QPushButton>(s, "back"), Qt::LeftButton);
   EXPECT_FALSE(s->isVisible());
-  EXPECT_EQ(QueryValue("select type_val from ContactTypes where type_id=?", {row.Value("type_id")}).toString(),
+  EXPECT_EQ(QueryValue("select type_val from ContactTypes where type_id=?", {row.Value("type_id")})->toString(),
             "Deacons");
   EXPECT_EQ(Count("select count(*) from ContactTypes"), before + 1);  // the unedited line never was
 }
@@ -269,7 +269,7 @@ TEST_F(SetupScreen, IncomeTypesAreShownThroughTheirViewAndWrittenToTaxTypes) {
   EXPECT_EQ(row.Value("type_group").toInt(), 0);
   EXPECT_EQ(row.Value("type_tax").toInt(), 60);
   EXPECT_EQ(row.Value("type_rate").toLongLong(), 25000);
-  EXPECT_EQ(QueryValue("select type_rate from TaxTypes where type_id=2").toLongLong(), 130000);
+  EXPECT_EQ(QueryValue("select type_rate from TaxTypes where type_id=2")->toLongLong(), 130000);
 
   QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
   EXPECT_EQ(Cell(s, LastRow(s), 3), "1");  // the expense group
@@ -339,7 +339,7 @@ TEST_F(SetupScreen, ClosingWithoutBackAsksAndStoresNothing) {
   EXPECT_EQ(dialogs.LastText(), "Do you want to close the window [My Settings]?\r\nChanges will be discarded.");
   s->close();  // Yes
   EXPECT_FALSE(s->isVisible());
-  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id=1").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id=1")->toInt(), 0);
 }
 
 TEST_F(SetupScreen, ThePasswordButtonOpensThePasswordScreenToSetIt) {

@@ -93,7 +93,7 @@ TEST_F(StartupOrder, WelcomeThenPasswordThenTheMainWindow) {
   // Nothing of the data shows before the password was right: no main window until then.
   EXPECT_EQ(seen, (QStringList{"welcome [w]", "password [p]", "mainmenu [m]"}));
   auto db = Database::Open(dir.path() + "/vilmara.dat");
-  EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 1").toString(), "Ann Smith");
+  EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 1")->toString(), "Ann Smith");
 }
 
 TEST_F(StartupOrder, AWrongPasswordThreeTimesEndsTheProgramWithoutTheMainWindow) {

@@ -48,7 +48,7 @@ TEST(WelcomeScreen, CannotBeLeftWithoutANameAndAnAddress) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   QTest::keyClick(w, Qt::Key_Escape);
   ASSERT_TRUE(w && w->isVisible());  // neither closing nor Escape leaves it
-  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id in (1, 2)").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id in (1, 2)")->toInt(), 0);
 
   w->NameField()->setText("Ann O'Neill");
   QTest::mouseClick(w->ContinueButton(), Qt::LeftButton);

@@ -86,8 +86,8 @@ TEST_F(ActionScreen, AddEditDelete) {
   Field<QPlainTextEdit>(edit, "act_text")->setPlainText("Bring the parish letter.");
   Field<DateField>(edit, "act_start")->Edit()->clear();
   QTest::mouseClick(edit->BackButton(), Qt::LeftButton);
-  EXPECT_EQ(QueryValue("select act_text from Actions").toString(), "Bring the parish letter.");
-  EXPECT_TRUE(QueryValue("select act_start is null from Actions").toInt());
+  EXPECT_EQ(QueryValue("select act_text from Actions")->toString(), "Bring the parish letter.");
+  EXPECT_TRUE(QueryValue("select act_start is null from Actions")->toInt());
   QApplication::processEvents();
 
   RecordScreen* del = Open(QString("D;;%1").arg(id));
@@ -100,12 +100,12 @@ TEST_F(ActionScreen, AddEditDelete) {
   EXPECT_TRUE(del->CancelButton()->isVisible());
   SaveSnapshot(del, "action_delete");
   QTest::mouseClick(del->CancelButton(), Qt::LeftButton);  // "No" keeps it
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 1);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 1);
   QApplication::processEvents();
 
   del = Open(QString("D;;%1").arg(id));
   QTest::mouseClick(del->BackButton(), Qt::LeftButton);
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
 }
 
 TEST_F(ActionScreen, RefusalsStayOrCloseAndLose) {
@@ -118,7 +118,7 @@ TEST_F(ActionScreen, RefusalsStayOrCloseAndLose) {
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(s->LastOutcome().result, SaveResult::Stay);
   EXPECT_TRUE(dialogs.LastText().contains("          Priority, Description, Date\r\n"));
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
 
   Fill(s, "Prepare the Advent service", "20-12-2026", "13-12-2026");  // ready before the start
   QTest::mouseClick(s->BackButton(), Qt::LeftButton);
@@ -136,7 +136,7 @@ TEST_F(ActionScreen, RefusalsStayOrCloseAndLose) {
   dialogs.AnswerNext(Dialogs::Answer::Yes);  // close and lose
   QTest::mouseClick(s->BackButton(), Qt::LeftButton);
   EXPECT_TRUE(guard.isNull() || !guard->isVisible());
-  EXPECT_EQ(QueryValue("select count(*) from Actions").toInt(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
 }
 
 TEST_F(ActionScreen, ClosingWithChangesAsks) {
@@ -157,7 +157,7 @@ TEST_F(ActionScreen, ClosingWithChangesAsks) {
   EXPECT_EQ(dialogs.LastText(), "Do you want to close the window [Edit information]?\r\nChanges will be discarded.");
   dialogs.AnswerNext(Dialogs::Answer::Yes);
   s->close();
-  EXPECT_EQ(QueryValue("select act_notes from Actions").toString(), "Call the elders");
+  EXPECT_EQ(QueryValue("select act_notes from Actions")->toString(), "Call the elders");
 
   QApplication::processEvents();
   s = Open(QString("U;;%1").arg(id));
@@ -165,5 +165,5 @@ TEST_F(ActionScreen, ClosingWithChangesAsks) {
   s->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(s));
   QTest::keyClick(Field<QLineEdit>(s, "act_notes"), Qt::Key_Escape);  // Escape is Back: stores
-  EXPECT_EQ(QueryValue("select act_notes from Actions").toString(), "Call the deacons");
+  EXPECT_EQ(QueryValue("select act_notes from Actions")->toString(), "Call the deacons");
 }

@@ -17,6 +17,7 @@
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"
+#include "fault_injection.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
@@ -93,14 +94,14 @@ class AgendaScreen : public ::testing::Test {
     Field<QLineEdit>(s, "ag_place")->setText("Church hall");
     Recur(s, "Week", "26-Jan-2005");
     Back(s);
-    return QueryValue("select ag_id from Agenda where ag_repeat like 'R%'").toLongLong();
+    return QueryValue("select ag_id from Agenda where ag_repeat like 'R%'")->toLongLong();
   }
   static QStringList RepetitionDates(qint64 head) {
     return QueryList("select ag_date from Agenda where ag_repeat = ? order by ag_date", {QString("A%1").arg(head)})
         .split(';', Qt::SkipEmptyParts);
   }
   static int Count(const QString& where = "1=1") {
-    return QueryValue("select count(*) from Agenda where " + where).toInt();
+    return QueryValue("select count(*) from Agenda where " + where)->toInt();
   }
 
   TestDatabase t;
@@ -135,8 +136,8 @@ TEST_F(AgendaScreen, NewSeriesWritesItsRepetitionsAndTellsHowMany) {
   dialogs.Clear();
   Back(s);
   EXPECT_EQ(dialogs.Texts(), QStringList{kAdded.arg(4)});
-  const qint64 head = QueryValue("select ag_id from Agenda where ag_date = '2005-01-05'").toLongLong();
-  EXPECT_EQ(QueryValue("select ag_repeat from Agenda where ag_id = ?", {head}).toString(), "R126-Jan-2005");
+  const qint64 head = QueryValue("select ag_id from Agenda where ag_date = '2005-01-05'")->toLongLong();
+  EXPECT_EQ(QueryValue("select ag_repeat from Agenda where ag_id = ?", {head})->toString(), "R126-Jan-2005");
   EXPECT_EQ(RepetitionDates(head), QStringList({"2005-01-12", "2005-01-19", "2005-01-26"}));
   RowSet rep = OpenRecords("select * from Agenda where ag_date = '2005-01-19'");
   EXPECT_EQ(rep.Text("ag_start"), "19:30");
@@ -165,12 +166,12 @@ TEST_F(AgendaScreen, SeriesHeadUnchangedChangedAndUnticked) {
   EXPECT_EQ(QueryList("select ag_id from Agenda order by ag_id"), firstIds);
 
   // Editing one repetition keeps it in the series.
-  const qint64 second = QueryValue("select ag_id from Agenda where ag_date = '2005-01-12'").toLongLong();
+  const qint64 second = QueryValue("select ag_id from Agenda where ag_date = '2005-01-12'")->toLongLong();
   s = Open(QString("U;0;%1").arg(second));
   EXPECT_FALSE(Field<QCheckBox>(s, "ag_recurring")->isChecked());
   Field<QLineEdit>(s, "ag_subject")->setText("Bible study (moved)");
   Back(s);
-  EXPECT_EQ(QueryValue("select ag_repeat from Agenda where ag_id = ?", {second}).toString(), QString("A%1").arg(head));
+  EXPECT_EQ(QueryValue("select ag_repeat from Agenda where ag_id = ?", {second})->toString(), QString("A%1").arg(head));
   EXPECT_EQ(Count(), 4);
 
   // A new last date replaces the series, the edited repetition included.
@@ -192,7 +193,7 @@ TEST_F(AgendaScreen, SeriesHeadUnchangedChangedAndUnticked) {
   Back(s);
   EXPECT_EQ(dialogs.Texts(), QStringList{kAdded.arg(0)});
   EXPECT_EQ(Count(), 1);
-  EXPECT_TRUE(QueryValue("select ag_repeat from Agenda").toString().isEmpty());
+  EXPECT_TRUE(QueryValue("select ag_repeat from Agenda")->toString().isEmpty());
 }
 
 TEST_F(AgendaScreen, RefusedStoreWritesNoRepetitions) {
@@ -206,8 +207,7 @@ TEST_F(AgendaScreen, RefusedStoreWritesNoRepetitions) {
   EXPECT_EQ(Count(), 0);
 
   // The database refuses a repetition: the appointment itself is not stored either.
-  RunSql("create trigger no_room before insert on Agenda when new.ag_date = '2005-01-08' "
-         "begin select raise(abort, 'database or disk is full'); end");
+  vilmara::testing::FailInsertsWhen(t.db(), "Agenda", "new.ag_date = '2005-01-08'");
   Field<QLineEdit>(s, "ag_subject")->setText("Retreat");
   dialogs.Clear();
   dialogs.AnswerNext(Dialogs::Answer::No);
@@ -218,7 +218,7 @@ TEST_F(AgendaScreen, RefusedStoreWritesNoRepetitions) {
   EXPECT_TRUE(s->isVisible());
 
   // Once the database takes it, the whole series lands at once.
-  RunSql("drop trigger no_room");
+  vilmara::testing::RemoveInjectedFaults(t.db());
   dialogs.Clear();
   Back(s);
   EXPECT_EQ(dialogs.Texts(), QStringList{kAdded.arg(6)});
@@ -243,7 +243,7 @@ TEST_F(AgendaScreen, RepeatMakesACopyWithItsOwnId) {
   EXPECT_EQ(dialogs.Texts(), QStringList({"Do you want to make a copy of this appointment?",
                                           "Now enter the information for this recurring appointment."}));
   ASSERT_EQ(Count(), 2);
-  const qint64 copy = QueryValue("select max(ag_id) from Agenda").toLongLong();
+  const qint64 copy = QueryValue("select max(ag_id) from Agenda")->toLongLong();
   EXPECT_NE(copy, id);
   EXPECT_EQ(s->RecordId(), copy);  // the screen now shows the copy, to give it its own date
   EXPECT_EQ(s->windowTitle(), "Edit information");
@@ -257,8 +257,8 @@ TEST_F(AgendaScreen, RepeatMakesACopyWithItsOwnId) {
 
   SetDate(s, "ag_date", "11-3-2026");
   Back(s);
-  EXPECT_EQ(QueryValue("select ag_date from Agenda where ag_id = ?", {copy}).toString(), "2026-03-11");
-  EXPECT_EQ(QueryValue("select ag_date from Agenda where ag_id = ?", {id}).toString(), "2026-03-04");
+  EXPECT_EQ(QueryValue("select ag_date from Agenda where ag_id = ?", {copy})->toString(), "2026-03-11");
+  EXPECT_EQ(QueryValue("select ag_date from Agenda where ag_id = ?", {id})->toString(), "2026-03-04");
 }
 
 TEST_F(AgendaScreen, VisitNeedsAContactAndOffersItsAddress) {
@@ -380,7 +380,7 @@ TEST_F(AgendaScreen, ShortcutButtonsStoreFirstAndStay) {
   EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(Count(), 1);
-  const qint64 id = QueryValue("select ag_id from Agenda").toLongLong();
+  const qint64 id = QueryValue("select ag_id from Agenda")->toLongLong();
   EXPECT_EQ(s->RecordId(), id);
   EXPECT_EQ(s->windowTitle(), "Edit information");
   EXPECT_TRUE(Field<QPushButton>(s, "copyit")->isEnabled());
@@ -388,7 +388,7 @@ TEST_F(AgendaScreen, ShortcutButtonsStoreFirstAndStay) {
 
   Field<QLineEdit>(s, "ag_subject")->setText("Funeral talk, Mrs Smit");
   Click(s, "goto_postit");
-  EXPECT_EQ(QueryValue("select ag_subject from Agenda").toString(), "Funeral talk, Mrs Smit");
+  EXPECT_EQ(QueryValue("select ag_subject from Agenda")->toString(), "Funeral talk, Mrs Smit");
   Back(s);
   EXPECT_EQ(Count(), 1);  // stored in place, never twice
 }

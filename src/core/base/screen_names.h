@@ -1,0 +1,43 @@
+#pragma once
+
+namespace vilmara::screen {
+
+// The names of the program's screens, for OpenScreen and the registry: a misspelt name does not
+// compile. The names are also the objectName of each screen and appear in users' settings.
+inline constexpr char kAbout[] = "about";
+inline constexpr char kActionEdit[] = "action_edit";
+inline constexpr char kActionList[] = "action_list";
+inline constexpr char kAgenda[] = "agenda";
+inline constexpr char kAgendaEdit[] = "agenda_edit";
+inline constexpr char kAgendaYear[] = "agenda_year";
+inline constexpr char kCommEdit[] = "comm_edit";
+inline constexpr char kContacts[] = "contacts";
+inline constexpr char kContactsList[] = "contacts_list";
+inline constexpr char kEnvelop[] = "envelop";
+inline constexpr char kExplorer[] = "explorer";
+inline constexpr char kFamilyEdit[] = "family_edit";
+inline constexpr char kFamilyList[] = "family_list";
+inline constexpr char kFilecontrol[] = "filecontrol";
+inline constexpr char kLendList[] = "lend_list";
+inline constexpr char kLibrary[] = "library";
+inline constexpr char kMailingMenu[] = "mailing_menu";
+inline constexpr char kNotes[] = "notes";
+inline constexpr char kPassword[] = "password";
+inline constexpr char kPostitEdit[] = "postit_edit";
+inline constexpr char kPostitList[] = "postit_list";
+inline constexpr char kRosterList[] = "roster_list";
+inline constexpr char kSearch[] = "search";
+inline constexpr char kSearchMenu[] = "search_menu";
+inline constexpr char kSetup[] = "setup";
+inline constexpr char kSpecialdaysList[] = "specialdays_list";
+inline constexpr char kStatsMenu[] = "stats_menu";
+inline constexpr char kSynch[] = "synch";
+inline constexpr char kTaxList[] = "tax_list";
+inline constexpr char kTaxListView[] = "tax_list_view";
+inline constexpr char kTaxMenu[] = "tax_menu";
+inline constexpr char kTips[] = "tips";
+inline constexpr char kToolbar[] = "toolbar";
+inline constexpr char kVisitList[] = "visit_list";
+inline constexpr char kWelcome[] = "welcome";
+
+}  // namespace vilmara::screen

@@ -389,7 +389,7 @@ TEST(RtfReader, RandomGarbageIsReadWithoutHarm) {
     const RtfReadResult result = ReadRtf(rtf, doc);
     // Either a document, or one said to be damaged with the reason: never a silent half.
     EXPECT_TRUE(result.wasRtf);
-    if (result.damaged) EXPECT_FALSE(result.problem.isEmpty()) << rtf.toStdString();
+    EXPECT_TRUE(!result.damaged || !result.problem.isEmpty()) << rtf.toStdString();
     RtfToPlainText(rtf);
   }
 }

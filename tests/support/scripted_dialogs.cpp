@@ -1,5 +1,7 @@
 #include "scripted_dialogs.h"
 
+#include <utility>
+
 namespace vilmara::testing {
 
 ScriptedDialogs::ScriptedDialogs() { SetDialogs(this); }
@@ -12,7 +14,8 @@ QStringList ScriptedDialogs::Texts() const {
 }
 
 Dialogs::Answer ScriptedDialogs::Box(Icon, const QString& title, const QString& text, Buttons buttons) {
-  shown_.push_back({title, text});
+  shown_.push_back({title, text, buttons == Buttons::YesNoDefaultNo});
+  if (auto act = std::exchange(duringBox_, nullptr)) act();
   if (buttons == Buttons::Ok) return Answer::Ok;
   return answers_.isEmpty() ? Answer::Yes : answers_.takeFirst();
 }

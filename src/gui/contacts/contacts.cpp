@@ -820,7 +820,7 @@ bool Contacts::event(QEvent* event) {
 void Contacts::DeleteShown() {
   const qint64 id = ShownContactId();
   if (id <= 0) return;
-  if (!ShowMessage(kConfirm,
+  if (!ShowMessage(kConfirmDestructive,
                    QStringLiteral("Do you want to delete this information?\r\n\r\nAll family relationships of "
                                   "and communication with this contact will be deleted as well !")))
     return;

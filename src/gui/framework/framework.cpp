@@ -51,7 +51,7 @@ QString ChooseFile(int purpose, const QString& filter, const QString& folder) {
     const bool exists = QFileInfo::exists(file);
     if (purpose == 1) {
       if (!exists) return file;
-      if (ShowMessage(kConfirm, QStringLiteral("The file [%f] already exists.\r\n\r\nDo you want to overwrite ?"), file))
+      if (ShowMessage(kConfirmDestructive, QStringLiteral("The file [%f] already exists.\r\n\r\nDo you want to overwrite ?"), file))
         return file;
     } else {
       if (exists) return file;

@@ -547,7 +547,7 @@ void Setup::DeleteLine() {
   const int row = grid_->currentRow();
   if (row < 0) return;
   delegate_->DropEdit();
-  if (!ShowMessage(kConfirm, QStringLiteral("Are you sure you want to delete this item?"))) return;
+  if (!ShowMessage(kConfirmDestructive, QStringLiteral("Are you sure you want to delete this item?"))) return;
   const qint64 id = LineAt(row).id;
   if (id > 0) {
     try {

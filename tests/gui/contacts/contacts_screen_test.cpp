@@ -255,6 +255,7 @@ TEST_F(ContactsCard, DeleteTakesTheDependantsOrIsRefusedWhole) {
   EXPECT_EQ(dialogs.LastText(),
             "Do you want to delete this information?\r\n\r\nAll family relationships of and "
             "communication with this contact will be deleted as well !");
+  EXPECT_TRUE(dialogs.Messages().last().defaultNo);  // Enter keeps the contact
   EXPECT_EQ(dependants(), 5);
 
   // The appointment keeps the contact, and with it everything else.

@@ -178,6 +178,7 @@ TEST_F(SetupScreen, DeletingLines) {
   QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
   QTest::mouseClick(Child<QPushButton>(s, "delete"), Qt::LeftButton);
   EXPECT_EQ(dialogs.LastText(), "Are you sure you want to delete this item?");
+  EXPECT_TRUE(dialogs.Messages().last().defaultNo);
   EXPECT_EQ(s->ListGrid()->rowCount(), 2);
 
   // A contact type in use is refused, and its line stays.

@@ -61,12 +61,24 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   layout->addSpacing(8);
   layout->addStretch(1);
 
+  // A new database comes with lists and settings to start from; say where they are changed.
+  auto* starter = new QLabel(
+      QStringLiteral("Vilmara starts with lists you can use at once, such as contact types and kinds of "
+                     "appointment, and with a working day from 08:00 to 18:00. You can change them at any time "
+                     "in the Setup menu, under Lists of values and Settings."),
+      this);
+  starter->setObjectName(QStringLiteral("starter_note"));
+  starter->setWordWrap(true);
+  layout->addWidget(starter);
+
   auto* bottom = new QHBoxLayout();
-  auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(ProductWebsite()), this);
-  web->setObjectName(QStringLiteral("website"));
-  web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  connect(web, &QLabel::linkActivated, this, [this](const QString& link) { OpenDocument(this, link); });
-  bottom->addWidget(web);
+  if (const QString site = ProductWebsite(); !site.isEmpty()) {
+    auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()), this);
+    web->setObjectName(QStringLiteral("website"));
+    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(web, &QLabel::linkActivated, this, [this](const QString& link) { OpenDocument(this, link); });
+    bottom->addWidget(web);
+  }
   bottom->addStretch(1);
   continue_ = new QPushButton(QStringLiteral("Continue"), this);
   continue_->setObjectName(QStringLiteral("continue"));

@@ -1,6 +1,7 @@
 #include "gui/framework/grid_list.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
@@ -208,6 +209,10 @@ GridList::GridList(QWidget* parent, const QString& name) : QTableView(parent) {
   proxy_ = new GridProxy(this);
   proxy_->setSourceModel(model_);
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, proxy_, &GridProxy::ForgetSortKeys);
+  // A column the user sizes keeps its width: the grid stops fitting the columns itself.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    if (!sizing_) autoWidths_ = false;
+  });
   proxy_->setDynamicSortFilter(false);
   setModel(proxy_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -254,6 +259,8 @@ void GridList::FillList(const QString& sql, const QString& columnList, const Sql
       const Qt::SortOrder order = horizontalHeader()->sortIndicatorOrder();
       setUpdatesEnabled(false);
       model_->SetRows(std::move(rows));  // the proxy filters the new rows on the reset itself
+      // Columns sized while the list was empty fit their headers only: size them on the rows.
+      if (!sizedOnRows_ && autoWidths_ && model_->rowCount() > 0) SizeColumns();
       if (sortColumn >= 0) proxy_->sort(sortColumn, order);
       if (RowCount() > 0 && remembered > 0) {
         SetCurrentRow(std::min(remembered, RowCount()));
@@ -297,26 +304,59 @@ void GridList::SetupColumns(const QString& columnList) {
   }
   model_->SetHeaders(headers);
   for (int c = 0; c < entries.size(); ++c) {
-    if (!entries[c].hidden) resizeColumnToContents(c);
-    widths << columnWidth(c);
     stretch << entries[c].stretch;
     visible << !entries[c].hidden;
   }
+  stretch_ = stretch;
+  visible_ = visible;
+  autoWidths_ = true;
+  SizeColumns();
+  setUpdatesEnabled(true);
+}
+
+void GridList::SizeColumns() {
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
+  sizing_ = true;
+  contentWidths_.clear();
+  for (int c = 0; c < visible_.size(); ++c) {
+    if (visible_[c]) resizeColumnToContents(c);
+    contentWidths_ << columnWidth(c);
+  }
+  sizedOnRows_ = model_->rowCount() > 0;
+  StretchColumns();
+  sizing_ = false;
+  ApplyStoredLayout();
+  setUpdatesEnabled(updates);
+}
+
+void GridList::StretchColumns() {
   // Leave room for the vertical scroll bar when the rows will not fit.
   const int rowHeight = verticalHeader()->defaultSectionSize();
   const bool scrolls = (model_->rowCount() + 2) * rowHeight > viewport()->height();
   const int margin = scrolls ? verticalScrollBar()->sizeHint().width() + 2 : 3;
   const int available = std::max(0, width() - 2 * frameWidth() - margin);
-  const QList<int> stretched = StretchWidths(widths, stretch, visible, available);
+  const QList<int> stretched = StretchWidths(contentWidths_, stretch_, visible_, available);
+  const bool wasSizing = sizing_;
+  sizing_ = true;
   for (int c = 0; c < stretched.size(); ++c)
-    if (visible[c]) setColumnWidth(c, stretched[c]);
-  ApplyStoredLayout();
-  setUpdatesEnabled(true);
+    if (visible_[c]) setColumnWidth(c, stretched[c]);
+  sizing_ = wasSizing;
+}
+
+void GridList::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // A list is filled before its screen is first shown, at a width that is not yet its own:
+  // the stretching columns follow the grid's width until the user sizes a column.
+  if (autoWidths_ && !contentWidths_.isEmpty()) StretchColumns();
 }
 
 void GridList::ApplyStoredLayout() {
   const QString columns = UserSetting(UserSettingOp::Read, LayoutKey() + QStringLiteral(".C"));
-  if (!columns.isEmpty()) horizontalHeader()->restoreState(QByteArray::fromBase64(columns.toLatin1()));
+  if (!columns.isEmpty()) {
+    horizontalHeader()->restoreState(QByteArray::fromBase64(columns.toLatin1()));
+    autoWidths_ = false;  // the user's own widths
+  }
   const QString sort = UserSetting(UserSettingOp::Read, LayoutKey() + QStringLiteral(".S"));
   const QStringList parts = sort.split(QLatin1Char(';'));
   bool ok = false;

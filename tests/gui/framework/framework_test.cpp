@@ -1,6 +1,10 @@
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -339,4 +343,44 @@ TEST(Framework, HelpOpensAtTheSubject) {
   EXPECT_TRUE(QFile(":/help/introduction.html").exists());
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "help") w->close();
+}
+
+TEST(Framework, HelpWindowGoesBackForwardHomeAndClosesOnEscape) {
+  ShowHelp("Actions");
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "help" && w->isVisible()) help = w;
+  ASSERT_NE(help, nullptr);
+  auto* browser = help->findChild<QTextBrowser*>();
+  auto action = [help](const char* name) {
+    auto* a = help->findChild<QAction*>(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  };
+  EXPECT_FALSE(action("help_back")->isEnabled());
+  browser->setSource(QUrl("qrc:/help/agenda.html"));  // a link followed
+  EXPECT_EQ(ShownHelpPage(), ":/help/agenda.html");
+  ASSERT_TRUE(action("help_back")->isEnabled());
+  action("help_back")->trigger();
+  EXPECT_EQ(ShownHelpPage(), ":/help/actions.html");
+  action("help_forward")->trigger();
+  EXPECT_EQ(ShownHelpPage(), ":/help/agenda.html");
+  action("help_home")->trigger();
+  EXPECT_EQ(ShownHelpPage(), ":/help/introduction.html");
+
+  QTest::keyClick(browser, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(ShownHelpPage(), "");
+}
+
+TEST(Framework, HelpPagesShowCaptionsWithoutTheirAccelerators) {
+  HelpPage("Introduction");  // loads the pages
+  const QDir pages(":/help");
+  ASSERT_FALSE(pages.entryList({"*.html"}).isEmpty());
+  for (const QString& name : pages.entryList({"*.html"})) {
+    QFile page(pages.filePath(name));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_FALSE(text.contains(QRegularExpression("&amp;[A-Za-z]"))) << name.toStdString();
+  }
 }

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include "gui/exchange/export_dialog.h"
+#include "gui/framework/icons.h"
 
 namespace vilmara {
 namespace {
@@ -23,6 +24,9 @@ QString Lines(QString text) { return text.replace(QStringLiteral("\r\n"), QStrin
 }  // namespace
 
 Dialogs::Answer WidgetDialogs::Box(Icon icon, const QString& title, const QString& text, Buttons buttons) {
+  // The style takes the box's picture from the icon theme once one is chosen; the wrong
+  // password is asked before anything else has chosen it.
+  PrepareIconTheme();
   QMessageBox box(Owner());
   box.setWindowTitle(title);
   box.setText(Lines(text));

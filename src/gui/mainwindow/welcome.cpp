@@ -12,6 +12,7 @@
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
+#include "core/records/settings_form.h"
 #include "core/mainwindow/website.h"
 #include "gui/mainwindow/app_control.h"
 #include "gui/framework/framework.h"
@@ -50,6 +51,7 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   form->setVerticalSpacing(8);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("your_name"));
+  name_->setMaxLength(UserNameLimit());
   address_ = new QPlainTextEdit(this);
   address_->setObjectName(QStringLiteral("your_address"));
   address_->setTabChangesFocus(true);

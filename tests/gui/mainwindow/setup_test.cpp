@@ -331,6 +331,22 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
   EXPECT_EQ(Settings().Slot(9), "15");  // the program's own settings were read again
 }
 
+TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheUnbuiltTaskbarSaysSo) {
+  vilmara::Setup* s = Open();
+  auto* name = Child<QLineEdit>(s, "name");
+  name->setText(QString(300, QChar('a')));
+  EXPECT_EQ(name->text().size(), 100);  // the author column of the library records
+
+  dialogs.Clear();
+  auto* taskbar = Child<QCheckBox>(s, "show_toolbar");
+  taskbar->setChecked(false);
+  QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));
+  ASSERT_TRUE(taskbar->isChecked());
+  EXPECT_EQ(dialogs.Texts(), QStringList{"This part of Vilmara is not available yet."});
+  QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));  // off again: nothing to say
+  EXPECT_EQ(dialogs.Messages().size(), 1);
+}
+
 TEST_F(SetupScreen, ClosingWithoutBackAsksAndStoresNothing) {
   vilmara::Setup* s = Open();
   Child<QLineEdit>(s, "name")->setText("Someone else");

@@ -72,6 +72,11 @@ Contacts::Contacts(QWidget* parent) : Screen(QStringLiteral("contacts"), QString
   ReadFreeFieldCaptions();
   UpdateButtons();
   resize(1180, 700);
+  // A line edit would let the layout squeeze it to a few pixels, clipping what it holds; each
+  // keeps room for some ten characters, and the card's least size follows from that.
+  const int readable = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 10 + 12;
+  for (QLineEdit* field : form_->findChildren<QLineEdit*>())
+    if (field->maximumWidth() > readable) field->setMinimumWidth(std::max(field->minimumWidth(), readable));
 }
 
 // ---- the card -------------------------------------------------------------------------

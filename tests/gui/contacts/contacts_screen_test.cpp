@@ -435,3 +435,22 @@ TEST_F(ContactsCard, ChoicesCaptionsAndReminderBoxes) {
 }
 
 }  // namespace
+
+TEST_F(ContactsCard, TheSmallestCardStillShowsEveryLabelWhole) {
+  AddContact("Visser", "Anna");
+  Contacts* s = Open("*");
+  s->resize(200, 150);  // as small as the user can drag it
+  QApplication::processEvents();
+  EXPECT_GT(s->width(), 200);
+  for (QLabel* label : s->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()) continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+  }
+  const int tenCharacters = s->fontMetrics().horizontalAdvance(QString(10, QChar('x')));
+  for (QLineEdit* field : s->findChildren<QLineEdit*>()) {
+    if (field->isVisible() && field->maximumWidth() > tenCharacters) {
+      EXPECT_GE(field->width(), tenCharacters) << field->objectName().toStdString();
+    }
+  }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ struct ListExportData {
   QList<int> widthsPx;         // shown widths in screen pixels, for the print positions
   int rowCount = 0;
   std::function<QString(int row, int column)> cell;  // 0-based row and column
+  // The date a cell shows, invalid for a cell that shows no date; the spreadsheet writes such
+  // cells as dates. Without it every cell is written as the text it shows.
+  std::function<QDate(int row, int column)> date;
 };
 
 // (text, percent) as ShowProgress takes them.

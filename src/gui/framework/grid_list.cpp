@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/exchange/list_export.h"
+#include "core/base/dates.h"
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
 #include "gui/exchange/printing.h"
@@ -501,10 +502,18 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
   data.cell = [this, columns](int row, int column) {
     return proxy_->index(row, columns.value(column)).data().toString();
   };
+  // A cell whose stored value is a date and which shows it as one.
+  data.date = [this, columns](int row, int column) {
+    const QModelIndex index = proxy_->index(row, columns.value(column));
+    const QVariant value = index.data(RowSetModel::kValueRole);
+    if (value.typeId() != QMetaType::QString) return QDate();
+    const QDate date = ParseDate(value.toString());
+    return date.isValid() && index.data().toString() == DisplayDate(date) ? date : QDate();
+  };
   return ExportRows(this, data, pathIn, kindIn);
 }
 
-std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const QString& pathIn,
+std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, const QString& pathIn,
                                const QString& kindIn) {
   QString path = pathIn.trimmed();
   QString kind = kindIn;
@@ -521,6 +530,7 @@ std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const
     if (kind == QLatin1String("csv")) {
       WriteListCsv(data, path, progress);
     } else if (kind == QLatin1String("xls")) {
+      // Without a file name the workbook is only to be looked at: a temporary file, opened.
       const bool open = path.isEmpty();
       if (open)
         path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
@@ -528,7 +538,10 @@ std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const
       WriteListXlsx(data, path, progress);
       if (open) {
         ShowProgress(QString(), 100);
-        OpenDocument(owner, path);
+        if (!TryOpenDocument(path))
+          ShowMessage(kNote,
+                      QStringLiteral("No program could open the spreadsheet. It has been saved as:\r\n\r\n%f"),
+                      QDir::toNativeSeparators(path));
         return true;
       }
     } else {
@@ -545,7 +558,7 @@ std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const
     return false;
   }
   ShowProgress(QString(), 100);
-  if (!pathIn.trimmed().isEmpty() || kind == QLatin1String("csv"))
+  if (!pathIn.trimmed().isEmpty() || kind == QLatin1String("csv") || kind == QLatin1String("xls"))
     ShowMessage(kMessage, QStringLiteral("The export file has been created."));
   return true;
 }

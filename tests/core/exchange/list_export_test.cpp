@@ -148,7 +148,12 @@ TEST(ListExportSamples, Write) {
   WriteListXlsx(sample.Data(), dir.filePath("sample.xlsx"));
   WriteListCsv(empty.Data(), dir.filePath("empty.csv"));
   WriteListXlsx(empty.Data(), dir.filePath("empty.xlsx"));
-  for (const char* name : {"sample.csv", "sample.xlsx", "empty.csv", "empty.xlsx"})
+  // A date column: the cells that show a date are dates in the sheet, a typed text stays text.
+  const TestList dated{{"Date", "Subject"}, {{"20-Dec-2026", "Visit"}, {"someday", "Typed"}}, {}};
+  ListExportData datedData = dated.Data();
+  datedData.date = [](int row, int column) { return row == 0 && column == 0 ? QDate(2026, 12, 20) : QDate(); };
+  WriteListXlsx(datedData, dir.filePath("dates.xlsx"));
+  for (const char* name : {"sample.csv", "sample.xlsx", "empty.csv", "empty.xlsx", "dates.xlsx"})
     EXPECT_TRUE(dir.exists(name)) << name;
 }
 

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QUrl>
 #include <QHeaderView>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +9,7 @@
 
 #include "core/db/database.h"
 #include "core/records/settings.h"
+#include "gui/framework/framework.h"
 #include "gui/framework/grid_list.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
@@ -135,6 +138,32 @@ TEST_F(Grid, ExportsWhatTheUserSeesInTheShownOrder) {
   EXPECT_EQ(lines.value(0), "\"Date\",\"Subject\"\r");
   EXPECT_EQ(lines.value(1), "\"10-Jan-2026\",\"Note 10\"\r");
   EXPECT_TRUE(lines.join('\n').contains("\"01-Jan-2026\",\"Say \"\"amen\"\";then sing\""));
+}
+
+TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItWasLeft) {
+  grid->FillList(sql, ";Subject;Date");
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/notes.xlsx";
+  dialogs.ExportNext("ok;xls;" + file);
+  EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(dialogs.LastText(), "The export file has been created.");
+
+  // Without a file name it is opened; when nothing opens it, the user learns where it is.
+  QList<QUrl> opened;
+  SetUrlOpenerForTesting([&](const QUrl& url) {
+    opened << url;
+    return false;
+  });
+  dialogs.ExportNext("ok;xls;");
+  EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
+  SetUrlOpenerForTesting({});
+  ASSERT_EQ(opened.size(), 1);
+  const QString temporary = opened[0].toLocalFile();
+  EXPECT_TRUE(QFile::exists(temporary));
+  EXPECT_TRUE(dialogs.LastText().startsWith("No program could open the spreadsheet. It has been saved as:"));
+  EXPECT_TRUE(dialogs.LastText().endsWith(QDir::toNativeSeparators(temporary)));
+  QFile::remove(temporary);
 }
 
 namespace {

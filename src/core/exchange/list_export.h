@@ -33,7 +33,9 @@ QString ListExportTitle(const QString& userName, const QString& caption);
 void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
 void WriteListXlsx(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
 // Prints on a printer or a PDF writer: title and "Page:" on every page, the headers, then the
-// rows at their column positions.
-void PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress = {});
+// rows at their column positions. Columns wider than the page are fitted with a smaller font,
+// down to a size that still reads well, then on a landscape page; answers the headers of the
+// columns that still did not fit and were left out.
+QStringList PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress = {});
 
 }  // namespace vilmara

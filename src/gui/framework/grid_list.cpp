@@ -546,7 +546,14 @@ std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, c
       }
     } else {
       const std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
-      PrintList(data, printer.get(), progress);
+      const QStringList leftOut = PrintList(data, printer.get(), progress);
+      if (!leftOut.isEmpty()) {
+        ShowProgress(QString(), 100);
+        ShowMessage(kNote,
+                    QStringLiteral("Not all columns fit on the page, even in landscape. These columns were left "
+                                   "out:\r\n\r\n%f\r\n\r\nHide other columns to print them."),
+                    leftOut.join(QStringLiteral(", ")));
+      }
     }
   } catch (const std::exception& e) {
     ShowProgress(QString(), 100);

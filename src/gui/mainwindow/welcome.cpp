@@ -61,7 +61,6 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   layout->addSpacing(6);
   layout->addLayout(form);
   layout->addSpacing(8);
-  layout->addStretch(1);
 
   // A new database comes with lists and settings to start from; say where they are changed.
   auto* starter = new QLabel(
@@ -72,6 +71,7 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   starter->setObjectName(QStringLiteral("starter_note"));
   starter->setWordWrap(true);
   layout->addWidget(starter);
+  layout->addStretch(1);
 
   auto* bottom = new QHBoxLayout();
   if (const QString site = ProductWebsite(); !site.isEmpty()) {

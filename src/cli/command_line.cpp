@@ -7,6 +7,7 @@
 #include "cli/query_command.h"
 #include "cli/legacy_command.h"
 #include "core/db/schema.h"
+#include "core/records/starter_set.h"
 #include "core/base/version.h"
 
 namespace vilmara {
@@ -105,7 +106,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
       return 1;
     }
     try {
-      CreateNewDatabase(file);
+      CreateNewDatabase(file, WriteStarterSet);
     } catch (const std::exception& e) {
       err << "vilmara: the database " << file << " could not be created: " << e.what() << "\n";
       return 1;

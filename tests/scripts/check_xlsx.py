@@ -3,6 +3,7 @@
 Usage: check_xlsx.py FOLDER, the folder in which the exchange tests wrote sample.xlsx and
 empty.xlsx (see tests/core/exchange/list_export_test.cpp).
 """
+import datetime
 import sys
 from pathlib import Path
 
@@ -62,6 +63,11 @@ def main():
     folder = Path(sys.argv[1])
     check(folder / "sample.xlsx", SAMPLE_HEADERS, SAMPLE_ROWS)
     check(folder / "empty.xlsx", ["Date", "Description"], [])
+    dated = openpyxl.load_workbook(folder / "dates.xlsx")["Vilmara"]
+    assert isinstance(dated["A4"].value, datetime.datetime), repr(dated["A4"].value)
+    assert dated["A4"].value.date() == datetime.date(2026, 12, 20), dated["A4"].value
+    assert dated["A4"].number_format == "dd-mmm-yyyy", dated["A4"].number_format
+    assert dated["A5"].value == "someday", repr(dated["A5"].value)
     print("workbooks read back as written")
 
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vilmara::testing {
 
 ScriptedDialogs::ScriptedDialogs() { SetDialogs(this); }
@@ -23,7 +25,8 @@ QStringList ScriptedDialogs::Texts() const {
 }
 
 Dialogs::Answer ScriptedDialogs::Box(Icon, const QString& title, const QString& text, Buttons buttons) {
-  shown_.push_back({title, text});
+  shown_.push_back({title, text, buttons == Buttons::YesNoDefaultNo});
+  if (auto act = std::exchange(duringBox_, nullptr)) act();
   if (buttons == Buttons::Ok) return Answer::Ok;
   if (answers_.isEmpty()) {
     // A question the test did not expect: it fails, and nothing is destroyed on its account.

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/base/dialogs.h"
 
@@ -16,12 +17,17 @@ class ScriptedDialogs final : public Dialogs {
   struct Shown {
     QString title;
     QString text;
+    // For a question: whether No is the button that Enter presses.
+    bool defaultNo = false;
   };
 
   ScriptedDialogs();   // installs itself
   ~ScriptedDialogs() override;  // uninstalls itself
 
   void AnswerNext(Answer answer) { answers_ << answer; }
+  // Runs `act` while the next message box is open, as a real modal box lets the focus change
+  // and timers run before it answers.
+  void DuringNextBox(std::function<void()> act) { duringBox_ = std::move(act); }
   void FileNext(const QString& file) { files_ << file; }
   void InputNext(const QString& text, bool ok = true) { inputs_ << qMakePair(text, ok); }
   void NotesNext(const QString& text, bool ok = true) { notes_ << qMakePair(text, ok); }
@@ -46,6 +52,7 @@ class ScriptedDialogs final : public Dialogs {
   QString ExportChoice(const QString& openingText) override;
 
  private:
+  std::function<void()> duringBox_;
   QStringList exports_;
   QList<QPair<QString, bool>> notes_;
   QList<QPair<PickAnswer, QString>> picks_;

@@ -9,7 +9,7 @@ class ConsoleDialogs final : public Dialogs {
  public:
   Answer Box(Icon, const QString& title, const QString& text, Buttons buttons) override {
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
   }
   QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
@@ -36,7 +36,8 @@ QString MessageTitle(int kind) {
   switch (kind) {
     case kNote: return QStringLiteral("Note");
     case kProblem: return QStringLiteral("Problem");
-    case kConfirm: return QStringLiteral("Confirm");
+    case kConfirm:
+    case kConfirmDestructive: return QStringLiteral("Confirm");
     default: return QStringLiteral("Message");
   }
 }
@@ -52,6 +53,10 @@ bool ShowMessage(int kind, const QString& text, const QString& value) {
     case kConfirm:
       icon = Dialogs::Icon::Question;
       buttons = Dialogs::Buttons::YesNo;
+      break;
+    case kConfirmDestructive:
+      icon = Dialogs::Icon::Question;
+      buttons = Dialogs::Buttons::YesNoDefaultNo;
       break;
     default: break;
   }

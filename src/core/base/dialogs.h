@@ -10,7 +10,9 @@ namespace vilmara {
 class Dialogs {
  public:
   enum class Icon { Information, Warning, Critical, Question };
-  enum class Buttons { Ok, YesNo };
+  // YesNo has Yes as the button that Enter presses; YesNoDefaultNo has No, for questions whose
+  // Yes destroys something (a delete, changes thrown away, a file overwritten).
+  enum class Buttons { Ok, YesNo, YesNoDefaultNo };
   enum class Answer { Ok, Yes, No, Cancel };
 
   virtual ~Dialogs() = default;
@@ -40,7 +42,8 @@ Dialogs& CurrentDialogs();
 void SetDialogs(Dialogs* dialogs);
 
 // Message kinds and their titles: 1 "Note", 2 "Problem", 9 "Confirm", any other "Message".
-enum MessageKind { kNote = 1, kProblem = 2, kConfirm = 9, kMessage = 0 };
+// kConfirmDestructive is a "Confirm" question whose default answer is No: Enter keeps.
+enum MessageKind { kNote = 1, kProblem = 2, kConfirm = 9, kConfirmDestructive = 10, kMessage = 0 };
 QString MessageTitle(int kind);
 
 // Shows a message of the kind; answers true for OK and Yes, false for No.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ struct ListExportData {
   QList<int> widthsPx;         // shown widths in screen pixels, for the print positions
   int rowCount = 0;
   std::function<QString(int row, int column)> cell;  // 0-based row and column
+  // The date a cell shows, invalid for a cell that shows no date; the spreadsheet writes such
+  // cells as dates. Without it every cell is written as the text it shows.
+  std::function<QDate(int row, int column)> date;
 };
 
 // (text, percent) as ShowProgress takes them.
@@ -29,7 +33,9 @@ QString ListExportTitle(const QString& userName, const QString& caption);
 void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
 void WriteListXlsx(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
 // Prints on a printer or a PDF writer: title and "Page:" on every page, the headers, then the
-// rows at their column positions.
-void PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress = {});
+// rows at their column positions. Columns wider than the page are fitted with a smaller font,
+// down to a size that still reads well, then on a landscape page; answers the headers of the
+// columns that still did not fit and were left out.
+QStringList PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress = {});
 
 }  // namespace vilmara

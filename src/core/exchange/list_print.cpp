@@ -2,6 +2,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
+#include <QPageLayout>
 #include <QPainter>
 #include <stdexcept>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr double kTopTwips = 500;   // where a page's title line starts
 constexpr double kLeftTwips = 300;  // where the first column starts
 constexpr double kScreenDpi = 96;   // column widths come in screen pixels at this density
+constexpr double kBodyPoints = 10;  // the rows' font, when the columns fit
+constexpr double kLeastPoints = 7;  // the smallest font that still reads well on paper
 
 [[noreturn]] void Fail(const char* reason) { throw std::runtime_error(reason); }
 
@@ -28,38 +31,68 @@ QString PrintText(const QString& text) {
 
 }  // namespace
 
-void PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress) {
+QStringList PrintList(const ListExportData& list, QPagedPaintDevice* device, const ExportProgress& progress) {
   if (!device) Fail("There is no printer.");
   const double dpiX = device->logicalDpiX();
   const double dpiY = device->logicalDpiY();
   const double left = kLeftTwips * dpiX / 1440;
   const double top = kTopTwips * dpiY / 1440;
-  const double pageWidth = device->width();
-  // The bottom keeps the same margin as the top: a row that would reach into it goes to the
-  // next page.
-  const double bottom = device->height() - top;
 
   QFont titleFont = QGuiApplication::font();
   titleFont.setPointSizeF(12);
   titleFont.setBold(true);
   QFont bodyFont = QGuiApplication::font();
-  bodyFont.setPointSizeF(10);
   bodyFont.setBold(false);
 
-  // The x position of each column: the first at the left margin, each next one after the shown
-  // widths of those before it. The widths were sized to the screen's font, so they grow with
-  // the print font: a text that fits its column on screen fits it on paper.
+  // The widths were sized to the screen's font, so they grow with the print font: a text that
+  // fits its column on screen fits it on paper. This is the width of all columns at a size.
+  const int allColumns = static_cast<int>(list.headers.size());
   const double screenChar = QFontMetricsF(QGuiApplication::font()).averageCharWidth();
-  const double printChar = QFontMetricsF(bodyFont, device).averageCharWidth();
-  const double scale = screenChar > 0 && printChar > 0 ? printChar / screenChar : dpiX / kScreenDpi;
-  const int columns = static_cast<int>(list.headers.size());
+  auto scaleAt = [&](double points) {
+    QFont font = bodyFont;
+    font.setPointSizeF(points);
+    const double printChar = QFontMetricsF(font, device).averageCharWidth();
+    return screenChar > 0 && printChar > 0 ? printChar / screenChar : dpiX / kScreenDpi * points / kBodyPoints;
+  };
+  double shownPx = 0;
+  for (int c = 0; c < allColumns; ++c) shownPx += std::max(c < list.widthsPx.size() ? list.widthsPx[c] : 100, 0);
+  // The columns fit between the margins when the font is small enough; below the least size
+  // a landscape page is tried, and what still does not fit is left out (and named).
+  auto fitsAt = [&](double size) { return shownPx * scaleAt(size) <= device->width() - 2 * left; };
+  auto fittingPoints = [&] {
+    // Half a point at a time: a font's width does not follow its size exactly.
+    double size = kBodyPoints;
+    while (size > kLeastPoints && !fitsAt(size)) size -= 0.5;
+    return size;
+  };
+  double points = fittingPoints();
+  if (!fitsAt(points) && device->pageLayout().orientation() == QPageLayout::Portrait &&
+      device->setPageOrientation(QPageLayout::Landscape))
+    points = fittingPoints();
+  bodyFont.setPointSizeF(points);
+  const double scale = scaleAt(points);
+  const double pageWidth = device->width();
+  // The bottom keeps the same margin as the top: a row that would reach into it goes to the
+  // next page.
+  const double bottom = device->height() - top;
+
+  // The x position of each column: the first at the left margin, each next one after the shown
+  // widths of those before it. A column that would start beyond the right margin is left out.
   QList<double> x;
+  QStringList leftOut;
   double position = left;
-  for (int c = 0; c < columns; ++c) {
-    x << position;
+  for (int c = 0; c < allColumns; ++c) {
     const int widthPx = c < list.widthsPx.size() ? list.widthsPx[c] : 100;
-    position += std::max(widthPx, 0) * scale;
+    const double end = position + std::max(widthPx, 0) * scale;
+    // The first column always prints; a later one only when it ends on the page.
+    if (c > 0 && end > pageWidth - left) {
+      for (int rest = c; rest < allColumns; ++rest) leftOut << list.headers[rest];
+      break;
+    }
+    x << position;
+    position = end;
   }
+  const int columns = static_cast<int>(x.size());
 
   RowProgress rows(progress, list.rowCount);
   rows.Start();
@@ -107,6 +140,7 @@ void PrintList(const ListExportData& list, QPagedPaintDevice* device, const Expo
   }
   rows.Finish();
   if (page > 0 && !painter.end()) Fail("The printer could not finish the print.");
+  return leftOut;
 }
 
 }  // namespace vilmara

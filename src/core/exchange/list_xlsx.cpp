@@ -125,6 +125,15 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
     return format;
   };
 
+  lxw_format* dates = nullptr;
+  auto dateFormat = [&] {
+    if (!dates) {
+      dates = workbook_add_format(workbook.get());
+      format_set_num_format(dates, "dd-mmm-yyyy");
+    }
+    return dates;
+  };
+
   // Widths in characters, from the longest text of each column.
   std::vector<int> widths(columns, 0);
   auto measure = [&](int column, const QString& text) {
@@ -164,7 +173,12 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
       measure(c, text);
       double value = 0;
       int decimals = 0;
-      if (PlainNumber(text, &value, &decimals)) {
+      const QDate date = list.date ? list.date(row, c) : QDate();
+      if (date.isValid()) {
+        // A real date, so that the sheet sorts and filters it as one; shown as the list shows it.
+        lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
+        Check(worksheet_write_datetime(sheet, sheetRow, static_cast<lxw_col_t>(c), &when, dateFormat()), path);
+      } else if (PlainNumber(text, &value, &decimals)) {
         Check(worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(c), value, numberFormat(decimals)), path);
       } else {
         Check(worksheet_write_string(sheet, sheetRow, static_cast<lxw_col_t>(c), text.toUtf8().constData(), nullptr),

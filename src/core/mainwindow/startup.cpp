@@ -10,6 +10,7 @@
 #include "core/base/log.h"
 #include "core/db/schema.h"
 #include "core/records/settings.h"
+#include "core/records/starter_set.h"
 #include "core/base/version.h"
 
 namespace vilmara {
@@ -24,7 +25,7 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     // The app folder's own database is made on the very first start.
     try {
       QDir().mkpath(QFileInfo(path).absolutePath());
-      CreateNewDatabase(path);
+      CreateNewDatabase(path, WriteStarterSet);
     } catch (const std::exception& e) {
       ShowMessage(kProblem,
                   QStringLiteral("Vilmara cannot create a new database [%f].") + QStringLiteral("\r\n\r\n") +

@@ -32,7 +32,7 @@ int ReportError(const QString& argument, const QString& engineError) {
     const auto answer = CurrentDialogs().Box(
         Dialogs::Icon::Warning, MessageTitle(kNote),
         text + QStringLiteral("\r\n\r\n\r\nDo you want to close this window ? Any pending changes will not be saved."),
-        Dialogs::Buttons::YesNo);
+        Dialogs::Buttons::YesNoDefaultNo);
     return answer == Dialogs::Answer::Yes ? 6 : 7;
   }
   ShowMessage(kNote, text);
@@ -40,7 +40,7 @@ int ReportError(const QString& argument, const QString& engineError) {
 }
 
 bool ConfirmClose(const QString& caption) {
-  return ShowMessage(kConfirm,
+  return ShowMessage(kConfirmDestructive,
                      QStringLiteral("Do you want to close the window [%f]?\r\nChanges will be discarded."), caption);
 }
 

@@ -1,6 +1,7 @@
 #include "core/records/settings_form.h"
 
 #include "core/db/database.h"
+#include "core/db/schema.h"
 #include "core/records/lists_of_values.h"
 #include "core/records/settings.h"
 
@@ -47,6 +48,8 @@ void SaveSettingsForm(Database& db, SettingsArray& settings, const SettingsForm&
     UserSetting(UserSettingOp::Store, key, WithShowFlag(UserSetting(UserSettingOp::Read, key), on));
   LoadSettings(db, settings);
 }
+
+int UserNameLimit() { return ColumnLimit(QStringLiteral("Library"), QStringLiteral("lib_author")); }
 
 QString FreeFieldsSlot(const QStringList& fields) {
   QStringList cleaned;

@@ -36,6 +36,10 @@ void SaveSettingsForm(Database& db, SettingsArray& settings, const SettingsForm&
 // and ";" is removed from every field (it separates them).
 QString FreeFieldsSlot(const QStringList& fields);
 
+// The longest name the user can give (settings slot 1): it is written as the author of the
+// library records made from services, so it keeps that column's limit.
+int UserNameLimit();
+
 // True when a per-user show value ("toolbar", "tips") begins with a digit other than 0.
 bool ShowFlagOn(const QString& value);
 // The value with its first character replaced by the flag, the rest (a position) kept.

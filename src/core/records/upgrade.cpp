@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
+#include "core/records/starter_set.h"
 #include "core/base/version.h"
 
 namespace vilmara {
@@ -17,7 +18,9 @@ bool UpgradeSchema(Database& db) {
     return false;
   }
   // Databases of this generation are made complete by CreateSchema; what remains for them is
-  // the default free-field labels and the version stamp. Older files come with the converter.
+  // the starter lists and settings (a database made before they existed may have none), the
+  // default free-field labels and the version stamp. Older files come with the converter.
+  WriteStarterSet(db);
   if (Settings().Slot(21).trimmed().isEmpty()) {
     Settings().SetSlot(21, DefaultFreeFieldLabels());
     SaveSettings(db, 21, 21);

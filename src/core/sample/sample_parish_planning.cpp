@@ -23,6 +23,15 @@ void Writer::SetTimes(Appointment& a, int earliest, int latest) {
   a.end = ClockText(end);
 }
 
+sample::VisitKind Writer::VisitKindOf(int kind) const {
+  if (kind == lists_.cmBirthday) return sample::VisitKind::Birthday;
+  if (kind == lists_.cmHospital) return sample::VisitKind::Hospital;
+  if (kind == lists_.cmPastoral) return sample::VisitKind::Pastoral;
+  if (kind == lists_.cmFuneral) return sample::VisitKind::Funeral;
+  if (kind == lists_.cmWedding) return sample::VisitKind::Wedding;
+  return sample::VisitKind::Home;
+}
+
 Writer::Appointment Writer::MakeVisit(const QDate& date) {
   Appointment a;
   a.date = date;
@@ -37,7 +46,7 @@ Writer::Appointment Writer::MakeVisit(const QDate& date) {
                                            : (QStringList{h.adres1, h.adres2}.join(QLatin1Char(' ')).trimmed() +
                                               QStringLiteral(", ") + sample::Towns()[static_cast<size_t>(h.town)].name)
                                                  .left(50);
-  a.subject = rng_.Pick(sample::VisitSubjects());
+  a.subject = rng_.Pick(sample::VisitSubjects(VisitKindOf(a.kind)));
   if (rng_.Chance(40)) {
     static const char* const travel[] = {"Car", "Bicycle", "On foot", "Bus"};
     a.spec1 = QString::fromUtf8(travel[rng_.Below(4)]);

@@ -339,6 +339,7 @@ class Writer {
   QDate WorkingDay(const QDate& from, const QDate& to);
   void SetTimes(Appointment& a, int earliest, int latest);
   Appointment MakeVisit(const QDate& date);
+  sample::VisitKind VisitKindOf(int kind) const;
   Appointment MakeMeeting(const QDate& date);
   Appointment MakeDayOff(const QDate& date);
   qint64 AddAppointment(Rows& agenda, const Appointment& a, const QString& repeat);

@@ -233,12 +233,26 @@ const std::vector<QString>& MeetingSubjects() {
   return items;
 }
 
-const std::vector<QString>& VisitSubjects() {
-  static const std::vector<QString> items = List({
-      "Pastoral visit", "Birthday visit", "Hospital visit", "Baptism talk", "Wedding preparation",
-      "Funeral arrangements", "Welcome visit", "Visit after surgery", "Communion at home", "Condolence visit",
-  });
-  return items;
+const std::vector<QString>& VisitSubjects(VisitKind kind) {
+  // Each kind of visit with the subjects that go with it, so that the agenda reads as a
+  // parish's would: a wedding is prepared, a funeral arranged.
+  static const std::vector<QString> home = List({"Pastoral visit", "Welcome visit", "Visit after surgery",
+                                                 "Baptism talk", "Condolence visit"});
+  static const std::vector<QString> birthday = List({"Birthday visit", "Birthday visit with the family"});
+  static const std::vector<QString> hospital = List({"Hospital visit", "Visit before surgery", "Visit after surgery"});
+  static const std::vector<QString> pastoral = List({"Pastoral talk", "Communion at home", "Monthly pastoral visit"});
+  static const std::vector<QString> funeral = List({"Funeral arrangements", "Condolence visit", "Planning the funeral service"});
+  static const std::vector<QString> wedding = List({"Wedding preparation", "Planning the wedding service",
+                                                    "Wedding talk with the couple"});
+  switch (kind) {
+    case VisitKind::Birthday: return birthday;
+    case VisitKind::Hospital: return hospital;
+    case VisitKind::Pastoral: return pastoral;
+    case VisitKind::Funeral: return funeral;
+    case VisitKind::Wedding: return wedding;
+    case VisitKind::Home: break;
+  }
+  return home;
 }
 
 const std::vector<QString>& CommActions() {

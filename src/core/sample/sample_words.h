@@ -37,7 +37,9 @@ const std::vector<QString>& BookTitleForms();
 const std::vector<QString>& Sentences();  // for notes, sermons and texts
 const std::vector<QString>& ActionNotes();
 const std::vector<QString>& MeetingSubjects();
-const std::vector<QString>& VisitSubjects();
+enum class VisitKind { Home, Birthday, Hospital, Pastoral, Funeral, Wedding };
+// The subjects that go with a kind of visit.
+const std::vector<QString>& VisitSubjects(VisitKind kind);
 const std::vector<QString>& CommActions();
 const std::vector<QString>& Vendors();
 

@@ -71,6 +71,11 @@ Contacts::Contacts(QWidget* parent) : Screen(QStringLiteral("contacts"), QString
   BuildButtons();
   UpdateButtons();
   resize(1180, 700);
+  // A line edit would let the layout squeeze it to a few pixels, clipping what it holds; each
+  // keeps room for some ten characters, and the card's least size follows from that.
+  const int readable = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 10 + 12;
+  for (QLineEdit* field : form_->findChildren<QLineEdit*>())
+    if (field->maximumWidth() > readable) field->setMinimumWidth(std::max(field->minimumWidth(), readable));
 }
 
 // ---- the card -------------------------------------------------------------------------
@@ -820,7 +825,7 @@ bool Contacts::event(QEvent* event) {
 void Contacts::DeleteShown() {
   const qint64 id = ShownContactId();
   if (id <= 0) return;
-  if (!ShowMessage(kConfirm,
+  if (!ShowMessage(kConfirmDestructive,
                    QStringLiteral("Do you want to delete this information?\r\n\r\nAll family relationships of "
                                   "and communication with this contact will be deleted as well !")))
     return;

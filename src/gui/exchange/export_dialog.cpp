@@ -188,14 +188,19 @@ void ExportDialog::BuildPrinter(QWidget* box) {
 
 void ExportDialog::UpdateEnabled() {
   if (!csv_) return;
-  file_->setEnabled(csv_->isChecked());
-  browse_->setEnabled(csv_->isChecked());
+  // Both take a file name; a spreadsheet without one is written to a temporary file and opened.
+  // The name of the other kind of file is not carried over.
+  const QString file = file_->text().trimmed();
+  if (spreadsheet_->isChecked() && file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) file_->clear();
+  if (csv_->isChecked() && file.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) file_->setText(Read(kFile));
+  file_->setPlaceholderText(spreadsheet_->isChecked() ? QStringLiteral("(empty: open it without saving)") : QString());
 }
 
 void ExportDialog::Browse() {
   const QString folder = QFileInfo(file_->text().trimmed()).absolutePath();
-  const QString file = ChooseFile(1, QStringLiteral("CSV files (*.csv);;All files (*)"),
-                                  file_->text().trimmed().isEmpty() ? QString() : folder);
+  const QString filter = csv_->isChecked() ? QStringLiteral("CSV files (*.csv);;All files (*)")
+                                           : QStringLiteral("Spreadsheets (*.xlsx);;All files (*)");
+  const QString file = ChooseFile(1, filter, file_->text().trimmed().isEmpty() ? QString() : folder);
   if (!file.isEmpty()) file_->setText(file);
 }
 
@@ -215,9 +220,16 @@ void ExportDialog::NextExport() {
     file_->setFocus();
     return;
   }
-  result_ = csv_->isChecked() ? QStringLiteral("ok;csv;") + file : QStringLiteral("ok;xls;");
+  if (csv_->isChecked()) {
+    result_ = QStringLiteral("ok;csv;") + file;
+    Store(kFile, file);  // the last CSV file is offered again
+  } else {
+    QString workbook = file;
+    if (!workbook.isEmpty() && !workbook.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+      workbook += QStringLiteral(".xlsx");
+    result_ = QStringLiteral("ok;xls;") + workbook;
+  }
   Store(kExpState, csv_->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-  Store(kFile, file);
   accept();
 }
 

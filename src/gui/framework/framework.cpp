@@ -37,12 +37,16 @@ QUrl DocumentUrl(const QString& target) {
 
 void SetUrlOpenerForTesting(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }
 
-void OpenDocument(QWidget*, const QString& target) {
+bool TryOpenDocument(const QString& target) {
   const QUrl url = DocumentUrl(target);
   bool ok = url.isValid() && !target.trimmed().isEmpty();
   if (ok && url.isLocalFile()) ok = QFileInfo::exists(url.toLocalFile());
   if (ok) ok = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
-  if (!ok) ShowMessage(kProblem, QStringLiteral("The link to [%f] cannot be opened."), target);
+  return ok;
+}
+
+void OpenDocument(QWidget*, const QString& target) {
+  if (!TryOpenDocument(target)) ShowMessage(kProblem, QStringLiteral("The link to [%f] cannot be opened."), target);
 }
 
 QString ChooseFile(int purpose, const QString& filter, const QString& folder) {
@@ -53,7 +57,7 @@ QString ChooseFile(int purpose, const QString& filter, const QString& folder) {
     const bool exists = QFileInfo::exists(file);
     if (purpose == 1) {
       if (!exists) return file;
-      if (ShowMessage(kConfirm, QStringLiteral("The file [%f] already exists.\r\n\r\nDo you want to overwrite ?"), file))
+      if (ShowMessage(kConfirmDestructive, QStringLiteral("The file [%f] already exists.\r\n\r\nDo you want to overwrite ?"), file))
         return file;
     } else {
       if (exists) return file;

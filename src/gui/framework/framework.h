@@ -14,6 +14,8 @@ namespace vilmara {
 // Opens a document, folder, web address, "mailto:" or "tel:" link with the desktop's own
 // program. A failure says "The link to [...] cannot be opened."
 void OpenDocument(QWidget* owner, const QString& target);
+// The same without a message: answers whether the desktop took the document.
+bool TryOpenDocument(const QString& target);
 QUrl DocumentUrl(const QString& target);
 // Tests replace the desktop with a recorder.
 void SetUrlOpenerForTesting(std::function<bool(const QUrl&)> opener);

@@ -1,6 +1,7 @@
 #include "gui/framework/grid_list.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "core/exchange/list_export.h"
+#include "core/base/dates.h"
 #include "core/base/dialogs.h"
 #include "core/records/record_opening.h"
 #include "core/records/settings.h"
@@ -209,6 +211,10 @@ GridList::GridList(QWidget* parent, const QString& name) : QTableView(parent) {
   proxy_ = new GridProxy(this);
   proxy_->setSourceModel(model_);
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, proxy_, &GridProxy::ForgetSortKeys);
+  // A column the user sizes keeps its width: the grid stops fitting the columns itself.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    if (!sizing_) autoWidths_ = false;
+  });
   proxy_->setDynamicSortFilter(false);
   setModel(proxy_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -255,6 +261,8 @@ void GridList::FillList(const QString& sql, const QString& columnList, const Sql
       const Qt::SortOrder order = horizontalHeader()->sortIndicatorOrder();
       setUpdatesEnabled(false);
       model_->SetRows(std::move(rows));  // the proxy filters the new rows on the reset itself
+      // Columns sized while the list was empty fit their headers only: size them on the rows.
+      if (!sizedOnRows_ && autoWidths_ && model_->rowCount() > 0) SizeColumns();
       if (sortColumn >= 0) proxy_->sort(sortColumn, order);
       if (RowCount() > 0 && remembered > 0) {
         SetCurrentRow(std::min(remembered, RowCount()));
@@ -298,26 +306,59 @@ void GridList::SetupColumns(const QString& columnList) {
   }
   model_->SetHeaders(headers);
   for (int c = 0; c < entries.size(); ++c) {
-    if (!entries[c].hidden) resizeColumnToContents(c);
-    widths << columnWidth(c);
     stretch << entries[c].stretch;
     visible << !entries[c].hidden;
   }
+  stretch_ = stretch;
+  visible_ = visible;
+  autoWidths_ = true;
+  SizeColumns();
+  setUpdatesEnabled(true);
+}
+
+void GridList::SizeColumns() {
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
+  sizing_ = true;
+  contentWidths_.clear();
+  for (int c = 0; c < visible_.size(); ++c) {
+    if (visible_[c]) resizeColumnToContents(c);
+    contentWidths_ << columnWidth(c);
+  }
+  sizedOnRows_ = model_->rowCount() > 0;
+  StretchColumns();
+  sizing_ = false;
+  ApplyStoredLayout();
+  setUpdatesEnabled(updates);
+}
+
+void GridList::StretchColumns() {
   // Leave room for the vertical scroll bar when the rows will not fit.
   const int rowHeight = verticalHeader()->defaultSectionSize();
   const bool scrolls = (model_->rowCount() + 2) * rowHeight > viewport()->height();
   const int margin = scrolls ? verticalScrollBar()->sizeHint().width() + 2 : 3;
   const int available = std::max(0, width() - 2 * frameWidth() - margin);
-  const QList<int> stretched = StretchWidths(widths, stretch, visible, available);
+  const QList<int> stretched = StretchWidths(contentWidths_, stretch_, visible_, available);
+  const bool wasSizing = sizing_;
+  sizing_ = true;
   for (int c = 0; c < stretched.size(); ++c)
-    if (visible[c]) setColumnWidth(c, stretched[c]);
-  ApplyStoredLayout();
-  setUpdatesEnabled(true);
+    if (visible_[c]) setColumnWidth(c, stretched[c]);
+  sizing_ = wasSizing;
+}
+
+void GridList::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  // A list is filled before its screen is first shown, at a width that is not yet its own:
+  // the stretching columns follow the grid's width until the user sizes a column.
+  if (autoWidths_ && !contentWidths_.isEmpty()) StretchColumns();
 }
 
 void GridList::ApplyStoredLayout() {
   const QString columns = UserSetting(UserSettingOp::Read, LayoutKey() + QStringLiteral(".C"));
-  if (!columns.isEmpty()) horizontalHeader()->restoreState(QByteArray::fromBase64(columns.toLatin1()));
+  if (!columns.isEmpty()) {
+    horizontalHeader()->restoreState(QByteArray::fromBase64(columns.toLatin1()));
+    autoWidths_ = false;  // the user's own widths
+  }
   const QString sort = UserSetting(UserSettingOp::Read, LayoutKey() + QStringLiteral(".S"));
   const QStringList parts = sort.split(QLatin1Char(';'));
   bool ok = false;
@@ -462,10 +503,18 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
   data.cell = [this, columns](int row, int column) {
     return proxy_->index(row, columns.value(column)).data().toString();
   };
+  // A cell whose stored value is a date and which shows it as one.
+  data.date = [this, columns](int row, int column) {
+    const QModelIndex index = proxy_->index(row, columns.value(column));
+    const QVariant value = index.data(RowSetModel::kValueRole);
+    if (value.typeId() != QMetaType::QString) return QDate();
+    const QDate date = ParseDate(value.toString());
+    return date.isValid() && index.data().toString() == DisplayDate(date) ? date : QDate();
+  };
   return ExportRows(this, data, pathIn, kindIn);
 }
 
-std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const QString& pathIn,
+std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, const QString& pathIn,
                                const QString& kindIn) {
   QString path = pathIn.trimmed();
   QString kind = kindIn;
@@ -482,6 +531,7 @@ std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const
     if (kind == QLatin1String("csv")) {
       WriteListCsv(data, path, progress);
     } else if (kind == QLatin1String("xls")) {
+      // Without a file name the workbook is only to be looked at: a temporary file, opened.
       const bool open = path.isEmpty();
       if (open)
         path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
@@ -489,12 +539,22 @@ std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const
       WriteListXlsx(data, path, progress);
       if (open) {
         ShowProgress(QString(), 100);
-        OpenDocument(owner, path);
+        if (!TryOpenDocument(path))
+          ShowMessage(kNote,
+                      QStringLiteral("No program could open the spreadsheet. It has been saved as:\r\n\r\n%f"),
+                      QDir::toNativeSeparators(path));
         return true;
       }
     } else {
       const std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
-      PrintList(data, printer.get(), progress);
+      const QStringList leftOut = PrintList(data, printer.get(), progress);
+      if (!leftOut.isEmpty()) {
+        ShowProgress(QString(), 100);
+        ShowMessage(kNote,
+                    QStringLiteral("Not all columns fit on the page, even in landscape. These columns were left "
+                                   "out:\r\n\r\n%f\r\n\r\nHide other columns to print them."),
+                    leftOut.join(QStringLiteral(", ")));
+      }
     }
   } catch (const std::exception& e) {
     ShowProgress(QString(), 100);
@@ -506,7 +566,7 @@ std::optional<bool> ExportRows(QWidget* owner, const ListExportData& data, const
     return false;
   }
   ShowProgress(QString(), 100);
-  if (!pathIn.trimmed().isEmpty() || kind == QLatin1String("csv"))
+  if (!pathIn.trimmed().isEmpty() || kind == QLatin1String("csv") || kind == QLatin1String("xls"))
     ShowMessage(kMessage, QStringLiteral("The export file has been created."));
   return true;
 }

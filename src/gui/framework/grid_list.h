@@ -122,10 +122,15 @@ class GridList : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QString ScreenName() const;
   void ApplyStoredLayout();
+  // Sizes the columns to their contents, stretches the marked ones over the rest of the width,
+  // then applies the user's stored layout.
+  void SizeColumns();
+  void StretchColumns();
 
   RowSetModel* model_;
   GridProxy* proxy_;
@@ -134,6 +139,14 @@ class GridList : public QTableView {
   bool bound_ = false;
   QString tag_;
   QStringList tags_;
+  // The widths of the columns' contents and which columns stretch; the widths follow the
+  // grid's width while autoWidths_ holds (no stored layout, no column sized by the user).
+  QList<int> contentWidths_;
+  QList<bool> stretch_;
+  QList<bool> visible_;
+  bool autoWidths_ = false;
+  bool sizedOnRows_ = false;
+  bool sizing_ = false;
   static QPointer<GridList> current_;
 };
 

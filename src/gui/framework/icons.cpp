@@ -14,9 +14,11 @@ static void InitIconResources() { Q_INIT_RESOURCE(icons); }
 namespace vilmara {
 namespace {
 
+}  // namespace
+
 // Without a desktop (a bare X server, the offscreen platform) Qt knows no theme at all, and
 // on a desktop whose theme lacks a name the Breeze theme is asked next.
-void PrepareTheme() {
+void PrepareIconTheme() {
   static const bool prepared = [] {
     if (QIcon::themeName().isEmpty()) {
       // Without a desktop Qt does not even look where the themes are installed.
@@ -34,6 +36,8 @@ void PrepareTheme() {
   }();
   (void)prepared;
 }
+
+namespace {
 
 // Drawing the SVG pictures of a theme costs more than the rest of start-up together, so each
 // picture, once drawn, is kept as a PNG file in the user's cache. The folder is named after
@@ -70,7 +74,7 @@ QIcon FromPixmap(QPixmap pixmap, qreal ratio) {
 }  // namespace
 
 QString PictureCacheFile(const QString& names, int size) {
-  PrepareTheme();
+  PrepareIconTheme();
   const QString folder = PictureCache();
   if (folder.isEmpty()) return {};
   const int pixels = qRound(size * qApp->devicePixelRatio());
@@ -94,7 +98,7 @@ QIcon ProgramIcon() {
 }
 
 QIcon ThemeIcon(const QString& names, const QString& caption, const QColor& color, int size) {
-  PrepareTheme();
+  PrepareIconTheme();
   const qreal ratio = qApp->devicePixelRatio();
   const QString file = PictureCacheFile(names, size);
   QPixmap pixmap;

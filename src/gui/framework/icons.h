@@ -5,6 +5,10 @@
 
 namespace vilmara {
 
+// Chooses the icon theme once (the Breeze theme where the desktop names none). Message boxes
+// call it too, so that a box shown before the main window has the same pictures as later ones.
+void PrepareIconTheme();
+
 // The program's own picture: window icon, about box, the desktop's menu.
 QIcon ProgramIcon();
 

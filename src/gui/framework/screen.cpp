@@ -1,5 +1,6 @@
 #include "gui/framework/screen.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -12,8 +13,17 @@ Screen::Screen(const QString& name, const QString& helpSubject, QWidget* parent)
   setObjectName(name);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, &Screen::Help);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &Screen::Back);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event) {
+  // Escape is Back only when it reaches the window: an open drop-down list, an editor in a
+  // grid or a completer takes the key first and keeps it. A shortcut would fire before them.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    Back();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QString Screen::OpeningPart(int index) const {

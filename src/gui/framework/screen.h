@@ -5,7 +5,8 @@
 namespace vilmara {
 
 // A top-level screen of the program. It carries the opening text it was opened with and its
-// help subject; F1 opens the help at that subject and Escape is the Back button.
+// help subject; F1 opens the help at that subject and Escape is the Back button, unless a
+// drop-down list or an editor of the screen takes the key.
 class Screen : public QWidget {
   Q_OBJECT
  public:
@@ -28,6 +29,9 @@ class Screen : public QWidget {
  public slots:
   virtual void Back();
   void Help();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString helpSubject_;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include "gui/exchange/export_dialog.h"
+#include "gui/framework/icons.h"
 
 namespace vilmara {
 namespace {
@@ -23,6 +24,9 @@ QString Lines(QString text) { return text.replace(QStringLiteral("\r\n"), QStrin
 }  // namespace
 
 Dialogs::Answer WidgetDialogs::Box(Icon icon, const QString& title, const QString& text, Buttons buttons) {
+  // The style takes the box's picture from the icon theme once one is chosen; the wrong
+  // password is asked before anything else has chosen it.
+  PrepareIconTheme();
   QMessageBox box(Owner());
   box.setWindowTitle(title);
   box.setText(Lines(text));
@@ -32,9 +36,9 @@ Dialogs::Answer WidgetDialogs::Box(Icon icon, const QString& title, const QStrin
     case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
   }
-  if (buttons == Buttons::YesNo) {
+  if (buttons != Buttons::Ok) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
@@ -110,8 +114,9 @@ Dialogs::PickAnswer WidgetDialogs::PickValue(const QString& caption, const QStri
   QObject::connect(list, &QListWidget::itemActivated, &dialog, [&] { answer = PickAnswer::Add; dialog.accept(); });
   add->setDefault(true);
   dialog.resize(360, 420);
-  // Escape adds the selected value, as the old picker did.
-  if (dialog.exec() != QDialog::Accepted) answer = PickAnswer::Add;
+  // Escape (or closing the window) gives up: it leaves the field as it was. Enter and a double
+  // click add the selected value.
+  if (dialog.exec() != QDialog::Accepted) return PickAnswer::Back;
   if (!list->currentItem()) return PickAnswer::Back;
   *chosen = list->currentItem()->text();
   return answer;

@@ -41,7 +41,7 @@ void Restart() {
 }
 
 bool ConfirmExit() {
-  return ShowMessage(kConfirm, QStringLiteral("Are you sure you want to exit Vilmara?") + QStringLiteral("\r\n\r\n") +
+  return ShowMessage(kConfirmDestructive, QStringLiteral("Are you sure you want to exit Vilmara?") + QStringLiteral("\r\n\r\n") +
                                    QStringLiteral("Any windows that are still open") + QStringLiteral("\r\n") +
                                    QStringLiteral("will be closed without saving the changes."));
 }

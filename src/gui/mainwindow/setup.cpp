@@ -181,6 +181,7 @@ QWidget* Setup::BuildSettingsTab() {
   dataGrid->setHorizontalSpacing(10);
   name_ = new QLineEdit(myData);
   name_->setObjectName(QStringLiteral("name"));
+  name_->setMaxLength(UserNameLimit());
   address_ = new QPlainTextEdit(myData);
   address_->setObjectName(QStringLiteral("address"));
   address_->setTabChangesFocus(true);
@@ -203,6 +204,11 @@ QWidget* Setup::BuildSettingsTab() {
   showTips_->setObjectName(QStringLiteral("show_tips"));
   showToolbar_ = new QCheckBox(QStringLiteral("Show the taskbar"), other);
   showToolbar_->setObjectName(QStringLiteral("show_toolbar"));
+  // The toolbar window comes later: say so rather than let the tick do nothing.
+  connect(showToolbar_, &QCheckBox::clicked, this, [](bool on) {
+    if (on && !IsScreenRegistered(QStringLiteral("toolbar")))
+      ShowMessage(kMessage, QStringLiteral("This part of Vilmara is not available yet."));
+  });
   otherBox->addWidget(showTips_);
   otherBox->addWidget(showToolbar_);
   otherBox->addStretch(1);
@@ -549,7 +555,7 @@ void Setup::DeleteLine() {
   const int row = grid_->currentRow();
   if (row < 0) return;
   delegate_->DropEdit();
-  if (!ShowMessage(kConfirm, QStringLiteral("Are you sure you want to delete this item?"))) return;
+  if (!ShowMessage(kConfirmDestructive, QStringLiteral("Are you sure you want to delete this item?"))) return;
   const qint64 id = LineAt(row).id;
   if (id > 0) {
     try {

@@ -12,6 +12,7 @@
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
+#include "core/records/settings_form.h"
 #include "core/mainwindow/website.h"
 #include "gui/mainwindow/app_control.h"
 #include "gui/framework/framework.h"
@@ -50,6 +51,7 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   form->setVerticalSpacing(8);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("your_name"));
+  name_->setMaxLength(UserNameLimit());
   address_ = new QPlainTextEdit(this);
   address_->setObjectName(QStringLiteral("your_address"));
   address_->setTabChangesFocus(true);
@@ -59,14 +61,26 @@ Welcome::Welcome(QWidget* parent) : Screen(QStringLiteral("welcome"), QStringLit
   layout->addSpacing(6);
   layout->addLayout(form);
   layout->addSpacing(8);
+
+  // A new database comes with lists and settings to start from; say where they are changed.
+  auto* starter = new QLabel(
+      QStringLiteral("Vilmara starts with lists you can use at once, such as contact types and kinds of "
+                     "appointment, and with a working day from 08:00 to 18:00. You can change them at any time "
+                     "in the Setup menu, under Lists of values and Settings."),
+      this);
+  starter->setObjectName(QStringLiteral("starter_note"));
+  starter->setWordWrap(true);
+  layout->addWidget(starter);
   layout->addStretch(1);
 
   auto* bottom = new QHBoxLayout();
-  auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(ProductWebsite()), this);
-  web->setObjectName(QStringLiteral("website"));
-  web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-  connect(web, &QLabel::linkActivated, this, [this](const QString& link) { OpenDocument(this, link); });
-  bottom->addWidget(web);
+  if (const QString site = ProductWebsite(); !site.isEmpty()) {
+    auto* web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()), this);
+    web->setObjectName(QStringLiteral("website"));
+    web->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(web, &QLabel::linkActivated, this, [this](const QString& link) { OpenDocument(this, link); });
+    bottom->addWidget(web);
+  }
   bottom->addStretch(1);
   continue_ = new QPushButton(QStringLiteral("Continue"), this);
   continue_->setObjectName(QStringLiteral("continue"));

@@ -289,12 +289,8 @@ bool AgendaEdit::CheckBeforeSave() {
     ShowMessage(kNote, QStringLiteral("For recurring appointments you must select both fields!"));
     return false;
   }
-  // A time that cannot be read is dropped; a start time after the end time is refused.
-  for (QComboBox* time : {start_, end_}) {
-    const auto normal = NormalizeTime(time->currentText().trimmed());
-    time->setEditText(normal ? *normal : QString());
-  }
-  if (start_->currentText().isEmpty()) end_->setEditText(QString());
+  // A time that cannot be read keeps the screen open; a start time after the end time is refused.
+  if (!NormalizeTimePair(start_, end_)) return false;
   if (start_->currentText() > end_->currentText()) {
     ShowMessage(kNote, QStringLiteral("The times entered are not correct!"));
     return false;
@@ -315,8 +311,8 @@ QString AgendaEdit::MissingFields() const {
 void AgendaEdit::Back() {
   deleteSeries_ = false;
   if (IsActive() && Mode() == QLatin1Char('D') && shownMarker_.startsWith(QLatin1Char('R')))
-    deleteSeries_ = ShowMessage(
-        kConfirm, QStringLiteral("This is a recurring appointment. Do you want delete all subsequent appointments?"));
+    deleteSeries_ = ShowMessage(kConfirmDestructive, QStringLiteral("This is a recurring appointment. Do you want "
+                                                                    "delete all subsequent appointments?"));
   RecordScreen::Back();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -148,7 +149,12 @@ TEST(ListExportSamples, Write) {
   WriteListXlsx(sample.Data(), dir.filePath("sample.xlsx"));
   WriteListCsv(empty.Data(), dir.filePath("empty.csv"));
   WriteListXlsx(empty.Data(), dir.filePath("empty.xlsx"));
-  for (const char* name : {"sample.csv", "sample.xlsx", "empty.csv", "empty.xlsx"})
+  // A date column: the cells that show a date are dates in the sheet, a typed text stays text.
+  const TestList dated{{"Date", "Subject"}, {{"20-Dec-2026", "Visit"}, {"someday", "Typed"}}, {}};
+  ListExportData datedData = dated.Data();
+  datedData.date = [](int row, int column) { return row == 0 && column == 0 ? QDate(2026, 12, 20) : QDate(); };
+  WriteListXlsx(datedData, dir.filePath("dates.xlsx"));
+  for (const char* name : {"sample.csv", "sample.xlsx", "empty.csv", "empty.xlsx", "dates.xlsx"})
     EXPECT_TRUE(dir.exists(name)) << name;
 }
 
@@ -178,6 +184,40 @@ TEST(ListPrint, PagesFollowTheRows) {
   TestList wide{{"A", "B", "C", "D", "E", "F", "G", "H"}, {}, {}};
   for (int r = 0; r < 5; ++r) wide.rows << QStringList(8, QString(300, QLatin1Char('w')));
   EXPECT_EQ(print(wide, "wide.pdf", QPageLayout::Portrait), 1);
+}
+
+TEST(ListPrint, WideListsShrinkThenTurnThenNameWhatWasLeftOut) {
+  QTemporaryDir dir;
+  // Columns of 120 screen pixels: how many fit depends on the font, the page and its turn.
+  const struct {
+    int columns;
+    QPageLayout::Orientation orientation;
+    int leftOut;  // -1: some, whichever did not fit
+  } cases[] = {
+      {3, QPageLayout::Portrait, 0},   // fits as it is
+      {6, QPageLayout::Portrait, 0},   // fits with a smaller font
+      {9, QPageLayout::Landscape, 0},  // fits on a landscape page
+      {40, QPageLayout::Landscape, -1},
+  };
+  for (const auto& c : cases) {
+    TestList list;
+    for (int i = 1; i <= c.columns; ++i) list.headers << QStringLiteral("Column %1").arg(i);
+    list.rows << QStringList(c.columns, QStringLiteral("text"));
+    const QString path = dir.filePath(QStringLiteral("wide%1.pdf").arg(c.columns));
+    QPdfWriter pdf(path);
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+    const QStringList leftOut = PrintList(list.Data(), &pdf);
+    EXPECT_EQ(pdf.pageLayout().orientation(), c.orientation) << c.columns;
+    if (c.leftOut >= 0) {
+      EXPECT_EQ(leftOut.size(), c.leftOut) << c.columns;
+    } else {
+      ASSERT_FALSE(leftOut.isEmpty());
+      EXPECT_EQ(leftOut.last(), QStringLiteral("Column %1").arg(c.columns));  // the ones at the right
+      EXPECT_LT(leftOut.size(), c.columns - 1);
+    }
+  }
 }
 
 TEST(ListPrint, RefusesWithoutAPrinter) {

@@ -250,6 +250,30 @@ TEST_F(SampleParishTest, HoldsTheCasesWorthLookingAt) {
 
 // Every series head ("R", interval digit, last date) has exactly the repetitions that its
 // interval and last date give, each marked "A" and the head's id; no repetition is an orphan.
+TEST_F(SampleParishTest, VisitsHaveSubjectsOfTheirKind) {
+  // Subjects that belong to another kind of visit than the one they are written under.
+  const struct {
+    const char* kind;
+    const char* foreign;
+  } cases[] = {
+      {"Wedding", "%funeral%"}, {"Wedding", "%condolence%"}, {"Wedding", "%birthday%"},
+      {"Funeral", "%wedding%"}, {"Funeral", "%birthday%"},   {"Birthday visit", "%funeral%"},
+      {"Birthday visit", "%wedding%"}, {"Hospital visit", "%wedding%"}, {"Home visit", "%wedding%"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(db().QueryValue("select count(*) from Agenda join CommTypes on type_id = ag_type_id "
+                              "where type_val = ? and ag_subject like ?",
+                              {c.kind, c.foreign})
+                  .toInt(),
+              0)
+        << c.kind << " / " << c.foreign;
+  }
+  EXPECT_GT(db().QueryValue("select count(*) from Agenda join CommTypes on type_id = ag_type_id "
+                            "where type_val = 'Wedding' and ag_subject like '%wedding%'")
+                .toInt(),
+            0);
+}
+
 TEST_F(SampleParishTest, SeriesHaveTheRepetitionsTheirHeadsName) {
   static const QRegularExpression head(QStringLiteral("^R([0-3])(\\d{2}-[A-Z][a-z]{2}-\\d{4})$"));
   const struct {

@@ -255,6 +255,7 @@ TEST_F(ContactsCard, DeleteTakesTheDependantsOrIsRefusedWhole) {
   EXPECT_EQ(dialogs.LastText(),
             "Do you want to delete this information?\r\n\r\nAll family relationships of and "
             "communication with this contact will be deleted as well !");
+  EXPECT_TRUE(dialogs.Messages().last().defaultNo);  // Enter keeps the contact
   EXPECT_EQ(dependants(), 5);
 
   // The appointment keeps the contact, and with it everything else.
@@ -437,3 +438,22 @@ TEST_F(ContactsCard, ChoicesCaptionsAndReminderBoxes) {
 }
 
 }  // namespace
+
+TEST_F(ContactsCard, TheSmallestCardStillShowsEveryLabelWhole) {
+  AddContact("Visser", "Anna");
+  Contacts* s = Open("*");
+  s->resize(200, 150);  // as small as the user can drag it
+  QApplication::processEvents();
+  EXPECT_GT(s->width(), 200);
+  for (QLabel* label : s->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()) continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+  }
+  const int tenCharacters = s->fontMetrics().horizontalAdvance(QString(10, QChar('x')));
+  for (QLineEdit* field : s->findChildren<QLineEdit*>()) {
+    if (field->isVisible() && field->maximumWidth() > tenCharacters) {
+      EXPECT_GE(field->width(), tenCharacters) << field->objectName().toStdString();
+    }
+  }
+}

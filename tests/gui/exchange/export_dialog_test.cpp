@@ -106,18 +106,28 @@ TEST_F(ExportDialogTest, ListExportStoresItsChoiceOnly) {
     EXPECT_EQ(Field<QRadioButton>(&export_, "opt_xls")->text(), "To a &spreadsheet (.xlsx)");
     SaveSnapshot(&export_, "export_csv");
 
-    // The spreadsheet takes no file name, even when one was typed.
+    // The spreadsheet takes a file name of its own; the CSV file's is not carried over, and
+    // without one the workbook is only opened.
     Click(&export_, "opt_xls");
-    EXPECT_FALSE(Field<QLineEdit>(&export_, "file")->isEnabled());
-    EXPECT_FALSE(Field<QToolButton>(&export_, "browse")->isEnabled());
+    EXPECT_TRUE(Field<QLineEdit>(&export_, "file")->isEnabled());
+    EXPECT_TRUE(Field<QToolButton>(&export_, "browse")->isEnabled());
+    EXPECT_EQ(Field<QLineEdit>(&export_, "file")->text(), "");
     Click(&export_, "next");
     EXPECT_EQ(export_.Result(), "ok;xls;");
     EXPECT_FALSE(export_.isVisible());
   }
+  {
+    ExportDialog named("");
+    named.show();
+    dialogs.FileNext(dir.filePath("actions"));
+    Click(&named, "browse");
+    Click(&named, "next");
+    EXPECT_EQ(named.Result(), "ok;xls;" + dir.filePath("actions.xlsx"));
+  }
   EXPECT_EQ(Key("exp_state"), "1");
   EXPECT_EQ(Key("file"), dir.filePath("last.csv"));
   EXPECT_EQ(Key("prt_state"), "");
-  EXPECT_TRUE(dialogs.Messages().isEmpty());
+  EXPECT_EQ(dialogs.Texts(), QStringList{""});  // the save dialog only
 
   // Next time the spreadsheet is chosen and the file field stays empty.
   ExportDialog again("");

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QUrl>
 #include <QHeaderView>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +9,7 @@
 
 #include "core/db/database.h"
 #include "core/records/settings.h"
+#include "gui/framework/framework.h"
 #include "gui/framework/grid_list.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
@@ -137,6 +140,32 @@ TEST_F(Grid, ExportsWhatTheUserSeesInTheShownOrder) {
   EXPECT_TRUE(lines.join('\n').contains("\"01-Jan-2026\",\"Say \"\"amen\"\";then sing\""));
 }
 
+TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItWasLeft) {
+  grid->FillList(sql, ";Subject;Date");
+  QTemporaryDir dir;
+  const QString file = dir.path() + "/notes.xlsx";
+  dialogs.ExportNext("ok;xls;" + file);
+  EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(dialogs.LastText(), "The export file has been created.");
+
+  // Without a file name it is opened; when nothing opens it, the user learns where it is.
+  QList<QUrl> opened;
+  SetUrlOpenerForTesting([&](const QUrl& url) {
+    opened << url;
+    return false;
+  });
+  dialogs.ExportNext("ok;xls;");
+  EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
+  SetUrlOpenerForTesting({});
+  ASSERT_EQ(opened.size(), 1);
+  const QString temporary = opened[0].toLocalFile();
+  EXPECT_TRUE(QFile::exists(temporary));
+  EXPECT_TRUE(dialogs.LastText().startsWith("No program could open the spreadsheet. It has been saved as:"));
+  EXPECT_TRUE(dialogs.LastText().endsWith(QDir::toNativeSeparators(temporary)));
+  QFile::remove(temporary);
+}
+
 namespace {
 // The ids of the rows shown, in the shown order.
 QList<int> ShownIds(const GridList& grid) {
@@ -204,4 +233,44 @@ TEST_F(Grid, FilteredAwayCurrentRowHandsOverToTheNextShown) {
   grid->FilterList({{3, FilterCondition::Op::Equal, QString("none")}});
   EXPECT_EQ(grid->CurrentRow(), 0);
   EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty() || grid->RowCount() == 0);
+}
+
+TEST_F(Grid, ColumnsFitTheFirstRowsAndFollowTheGridsWidth) {
+  // Filled first while empty (a family without relations yet), then refreshed in place once a
+  // row is there: the columns are sized on that row, not left at their headers' width.
+  const QString sql = "select note_id, note_keywords, note_subject from Notes where note_date = ?";
+  const QString longSubject = "Baptised member, confession in the old church";
+  GridList family(&window);
+  family.resize(580, 380);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  family.FillList(sql, ";&Keywords;Subject", {"2026-02-01"});
+  ASSERT_EQ(family.RowCount(), 0);
+  RunSql("insert into Notes (note_subject, note_keywords, note_date) values (?, 'visit', '2026-02-01')", {longSubject});
+  family.FillList(sql, ";&Keywords;Subject", {"2026-02-01"});
+  ASSERT_EQ(family.RowCount(), 1);
+  EXPECT_GE(family.columnWidth(2), family.fontMetrics().horizontalAdvance(longSubject));
+
+  // Filled at one width and shown at another: the stretching column takes up the rest.
+  auto usedWidth = [&family] {
+    int used = 0;
+    for (int c = 0; c < family.model()->columnCount(); ++c)
+      if (!family.isColumnHidden(c)) used += family.columnWidth(c);
+    return used;
+  };
+  window.resize(1000, 400);
+  family.resize(900, 380);
+  QApplication::processEvents();
+  const int room = family.viewport()->width();
+  ASSERT_GT(room, 800);
+  EXPECT_GE(usedWidth(), room - 4);
+  EXPECT_LE(usedWidth(), room);
+
+  // Once the user sizes a column, the widths stay the user's.
+  family.setColumnWidth(2, 120);
+  const int keywords = family.columnWidth(1);
+  family.resize(700, 380);
+  QApplication::processEvents();
+  EXPECT_EQ(family.columnWidth(1), keywords);
+  EXPECT_EQ(family.columnWidth(2), 120);
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include "core/db/schema.h"
 #include "core/records/settings.h"
 #include "core/base/version.h"
+#include "gui/framework/screen_registry.h"
+#include "gui/framework/time_fields.h"
 #include "gui/mainwindow/app_control.h"
 #include "gui/mainwindow/program.h"
 #include "gui/mainwindow/welcome.h"
@@ -79,6 +82,44 @@ TEST(Program, FirstStartCreatesDatabaseShowsWindowAndAsksBeforeExit) {
   auto db = Database::Open(dir.path() + "/vilmara.dat");
   EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 14")->toString(), VersionCaption());
   EXPECT_FALSE(HasCurrentDatabase());
+}
+
+TEST(Program, ANewUserSavesAFirstContactWithoutVisitingTheSettings) {
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  QStringList types;
+  QString shownAfterSave = "not saved";
+  QStringList times;
+  EXPECT_EQ(RunAndClose(dir.path(),
+                        [&] {
+                          dialogs.Clear();
+                          QWidget* card = OpenScreen("contacts", "*");
+                          ASSERT_NE(card, nullptr);
+                          auto* type = card->findChild<QComboBox*>("con_type_id");
+                          ASSERT_NE(type, nullptr);
+                          for (int i = 0; i < type->count(); ++i) types << type->itemText(i);
+                          type->setCurrentIndex(type->findText("Member household"));
+                          card->findChild<QLineEdit*>("con_fullname")->setText("Visser");
+                          card->findChild<QPushButton*>("insert")->click();
+                          shownAfterSave = dialogs.Texts().join("|");
+                          card->close();
+
+                          QComboBox list;
+                          list.setEditable(true);
+                          FillTimeList(&list);
+                          for (int i = 0; i < 3; ++i) times << list.itemText(i);
+                          times << list.itemText(list.count() - 1);
+                        }),
+            0);
+  EXPECT_TRUE(types.contains("Member household")) << types.join("|").toStdString();
+  EXPECT_EQ(shownAfterSave, "");
+  EXPECT_EQ(times, QStringList({"08:00", "08:30", "09:00", "18:00"}));
+
+  auto db = Database::Open(dir.path() + "/vilmara.dat");
+  EXPECT_EQ(db->QueryValue("select con_fullname || ', ' || type_val from Contacts join ContactTypes on "
+                           "type_id = con_type_id")
+                .toString(),
+            "Visser, Member household");
 }
 
 TEST(Program, DatabaseNewerThanTheProgramEndsStartUp) {

@@ -178,6 +178,7 @@ TEST_F(SetupScreen, DeletingLines) {
   QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
   QTest::mouseClick(Child<QPushButton>(s, "delete"), Qt::LeftButton);
   EXPECT_EQ(dialogs.LastText(), "Are you sure you want to delete this item?");
+  EXPECT_TRUE(dialogs.Messages().last().defaultNo);
   EXPECT_EQ(s->ListGrid()->rowCount(), 2);
 
   // A contact type in use is refused, and its line stays.
@@ -328,6 +329,22 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
   EXPECT_EQ(fresh.FreeFieldLabel(0), "Shelfrow");
   EXPECT_EQ(fresh.FreeFieldLabel(5), "Field6");
   EXPECT_EQ(Settings().Slot(9), "15");  // the program's own settings were read again
+}
+
+TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheUnbuiltTaskbarSaysSo) {
+  vilmara::Setup* s = Open();
+  auto* name = Child<QLineEdit>(s, "name");
+  name->setText(QString(300, QChar('a')));
+  EXPECT_EQ(name->text().size(), 100);  // the author column of the library records
+
+  dialogs.Clear();
+  auto* taskbar = Child<QCheckBox>(s, "show_toolbar");
+  taskbar->setChecked(false);
+  QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));
+  ASSERT_TRUE(taskbar->isChecked());
+  EXPECT_EQ(dialogs.Texts(), QStringList{"This part of Vilmara is not available yet."});
+  QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));  // off again: nothing to say
+  EXPECT_EQ(dialogs.Messages().size(), 1);
 }
 
 TEST_F(SetupScreen, ClosingWithoutBackAsksAndStoresNothing) {

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -29,6 +30,10 @@ TEST(WelcomeScreen, CannotBeLeftWithoutANameAndAnAddress) {
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), "Welcome to Vilmara");
   EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
+  // No placeholder link while the program has no website; where the starter lists are changed.
+  EXPECT_EQ(w->findChild<QLabel*>("website"), nullptr);
+  ASSERT_NE(w->findChild<QLabel*>("starter_note"), nullptr);
+  EXPECT_TRUE(w->findChild<QLabel*>("starter_note")->text().contains("Setup menu, under Lists of values"));
   SaveSnapshot(w, "welcome");
 
   const struct {

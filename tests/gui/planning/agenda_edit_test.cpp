@@ -315,6 +315,37 @@ TEST_F(AgendaScreen, TimesInTheWrongOrderAreRefused) {
   EXPECT_TRUE(row.Value("ag_end").isNull());
 }
 
+TEST_F(AgendaScreen, AWrongStartTimeLeavesTheEndTimeAndStoresNothingWrong) {
+  RunSql("insert into Agenda (ag_date, ag_start, ag_end, ag_subject) values ('2026-03-04', '15:45', '17:45', 'Elders')");
+  const qint64 id = LastInsertId();
+  RecordScreen* s = Open(QString("U;0;%1").arg(id));
+  auto* start = Field<QComboBox>(s, "ag_start");
+  auto* end = Field<QComboBox>(s, "ag_end");
+
+  // Leaving the start time: the message box takes the focus from the end time, which is
+  // checked while the box is open.
+  start->setEditText("930");
+  dialogs.DuringNextBox([end] { emit end->lineEdit()->editingFinished(); });
+  emit start->lineEdit()->editingFinished();
+  EXPECT_EQ(dialogs.Texts(), QStringList{"The time you entered is not correct!"});
+  EXPECT_EQ(start->currentText(), "");
+  EXPECT_EQ(end->currentText(), "17:45");
+
+  // Back refuses an end time without a start, and a time that cannot be read.
+  Back(s);
+  EXPECT_EQ(dialogs.LastText(), "The times entered are not correct!");
+  start->setEditText("15:45");
+  end->setEditText("930");
+  Back(s);
+  EXPECT_EQ(dialogs.LastText(), "The time you entered is not correct!");
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(QueryValue("select ag_start || '-' || ag_end from Agenda where ag_id = ?", {id}).toString(), "15:45-17:45");
+
+  end->setEditText("1800");
+  Back(s);
+  EXPECT_EQ(QueryValue("select ag_start || '-' || ag_end from Agenda where ag_id = ?", {id}).toString(), "15:45-18:00");
+}
+
 TEST_F(AgendaScreen, ContactListLockedUnlessOpenedWithoutOne) {
   RunSql("insert into Agenda (ag_date, ag_subject, ag_con_id) values ('2026-03-04', 'Choir', 0)");
   const qint64 id = LastInsertId();
@@ -359,6 +390,7 @@ TEST_F(AgendaScreen, DeletingAHeadAsksAboutItsSeries) {
   Back(s);
   EXPECT_EQ(dialogs.Texts(),
             QStringList{"This is a recurring appointment. Do you want delete all subsequent appointments?"});
+  EXPECT_TRUE(dialogs.Messages()[0].defaultNo);  // Enter keeps the repetitions
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(RepetitionDates(head).size(), 3);
   EXPECT_EQ(QueryList("select post_type from Postit"), "C");

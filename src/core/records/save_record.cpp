@@ -19,7 +19,7 @@ std::optional<SaveOutcome> AnswerStale(RecordBinding& record, const StaleRecordE
     const auto answer = CurrentDialogs().Box(
         Dialogs::Icon::Warning, MessageTitle(kNote),
         e.Message() + QStringLiteral("\r\n\r\nDo you want to close this window ? Any pending changes will not be saved."),
-        Dialogs::Buttons::YesNo);
+        Dialogs::Buttons::YesNoDefaultNo);
     return Result({answer == Dialogs::Answer::Yes ? SaveResult::Discarded : SaveResult::Stay, record.Id()});
   }
   const auto answer = CurrentDialogs().Box(

@@ -54,7 +54,7 @@ void WriteStarterSet(Database& db) {
   for (const StarterList& list : kLists) {
     const QString table = QLatin1String(list.table);
     // Row 1 is the empty choice every list has; anything beyond it is the user's.
-    if (db.QueryValue(QStringLiteral("select count(*) from %1 where type_id <> 1").arg(table)).toInt() > 0) continue;
+    if (db.QueryValue(QStringLiteral("select count(*) from %1 where type_id <> 1").arg(table))->toInt() > 0) continue;
     int sort = 0;
     for (const char* value : list.values)
       db.RunSql(QStringLiteral("insert into %1 (type_val, type_srt) values (?, ?)").arg(table),

@@ -13,8 +13,8 @@ using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
 
 namespace {
-int Rows(const QString& list) { return QueryValue("select count(*) from " + list + " where type_id <> 1").toInt(); }
-QString Slot(int slot) { return QueryValue("select type_val from Settings where type_id = ?", {slot}).toString(); }
+int Rows(const QString& list) { return QueryValue("select count(*) from " + list + " where type_id <> 1")->toInt(); }
+QString Slot(int slot) { return QueryValue("select type_val from Settings where type_id = ?", {slot})->toString(); }
 }  // namespace
 
 TEST(StarterSet, FillsTheEmptyListsAndBlankSettingsOnly) {

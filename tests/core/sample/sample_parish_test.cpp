@@ -264,13 +264,13 @@ TEST_F(SampleParishTest, VisitsHaveSubjectsOfTheirKind) {
     EXPECT_EQ(db().QueryValue("select count(*) from Agenda join CommTypes on type_id = ag_type_id "
                               "where type_val = ? and ag_subject like ?",
                               {c.kind, c.foreign})
-                  .toInt(),
+                  ->toInt(),
               0)
         << c.kind << " / " << c.foreign;
   }
   EXPECT_GT(db().QueryValue("select count(*) from Agenda join CommTypes on type_id = ag_type_id "
                             "where type_val = 'Wedding' and ag_subject like '%wedding%'")
-                .toInt(),
+                ->toInt(),
             0);
 }
 

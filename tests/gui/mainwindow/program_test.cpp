@@ -118,7 +118,7 @@ TEST(Program, ANewUserSavesAFirstContactWithoutVisitingTheSettings) {
   auto db = Database::Open(dir.path() + "/vilmara.dat");
   EXPECT_EQ(db->QueryValue("select con_fullname || ', ' || type_val from Contacts join ContactTypes on "
                            "type_id = con_type_id")
-                .toString(),
+                ->toString(),
             "Visser, Member household");
 }
 

@@ -339,11 +339,11 @@ TEST_F(AgendaScreen, AWrongStartTimeLeavesTheEndTimeAndStoresNothingWrong) {
   Back(s);
   EXPECT_EQ(dialogs.LastText(), "The time you entered is not correct!");
   EXPECT_TRUE(s->isVisible());
-  EXPECT_EQ(QueryValue("select ag_start || '-' || ag_end from Agenda where ag_id = ?", {id}).toString(), "15:45-17:45");
+  EXPECT_EQ(QueryValue("select ag_start || '-' || ag_end from Agenda where ag_id = ?", {id})->toString(), "15:45-17:45");
 
   end->setEditText("1800");
   Back(s);
-  EXPECT_EQ(QueryValue("select ag_start || '-' || ag_end from Agenda where ag_id = ?", {id}).toString(), "15:45-18:00");
+  EXPECT_EQ(QueryValue("select ag_start || '-' || ag_end from Agenda where ag_id = ?", {id})->toString(), "15:45-18:00");
 }
 
 TEST_F(AgendaScreen, ContactListLockedUnlessOpenedWithoutOne) {

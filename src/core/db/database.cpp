@@ -265,7 +265,11 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
 
   RegisterDialect(handle);
   db->RunSql(QStringLiteral("pragma foreign_keys = on"));
-  if (mode != Mode::ReadOnly) {
+  if (mode == Mode::Create) {
+    // A new file keeps a rollback journal while it is built (see CreateNewDatabase): when it
+    // is closed, everything it holds is in the file itself.
+    db->RunSql(QStringLiteral("pragma synchronous = full"));
+  } else if (mode == Mode::ReadWrite) {
     const QString journal = db->QueryValue(QStringLiteral("pragma journal_mode = wal")).toString();
     if (journal.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
       throw DbError(SQLITE_READONLY,

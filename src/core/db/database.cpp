@@ -227,7 +227,7 @@ Database* g_current = nullptr;
 
 }  // namespace
 
-std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
+std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, const QString& requiredTable) {
   const QFileInfo info(path);
   if (mode == Mode::Create && info.exists())
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
@@ -258,6 +258,13 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
   // Reading the catalogue first: a file that is not a database fails here, before any
   // pragma could write to it.
   db->QueryValue(QStringLiteral("select count(*) from sqlite_master"));
+  // A database of another program (or an empty file, which the engine reads as an empty
+  // database) is refused before anything is written: it stays byte for byte as it was.
+  if (!requiredTable.isEmpty() &&
+      db->QueryValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                     {requiredTable})
+              .toInt() == 0)
+    throw DbError(SQLITE_NOTADB, QStringLiteral("This file is not a Vilmara database."));
 
   if (mode == Mode::ReadWrite && db->IsReadOnly())
     throw DbError(SQLITE_READONLY,

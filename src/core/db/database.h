@@ -106,8 +106,11 @@ class Database {
   // Opens the file. ReadWrite and ReadOnly need an existing database; Create needs a
   // path where no file exists yet and leaves an empty database (no schema). Throws DbError
   // when the file is missing, is not a database, is damaged or cannot be written in
-  // ReadWrite mode. A file that is not a database is left untouched.
-  static std::unique_ptr<Database> Open(const QString& path, Mode mode = Mode::ReadWrite);
+  // ReadWrite mode. A file that is not a database is left untouched, and so is one without
+  // `requiredTable` when one is named: the check comes before the first write (the switch
+  // to WAL), so a refused file is byte-identical afterwards.
+  static std::unique_ptr<Database> Open(const QString& path, Mode mode = Mode::ReadWrite,
+                                        const QString& requiredTable = QString());
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

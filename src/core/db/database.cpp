@@ -2,11 +2,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "core/base/dates.h"
 #include "core/db/dialect.h"
@@ -224,6 +228,32 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
 }
 
 Database* g_current = nullptr;
+QString g_readOnlyMediaForTesting;
+
+// True when nothing can be written in the folder: a read-only mount (a CD, a write-protected
+// stick), or a folder we may not write in. Our own -shm file could not be made there.
+bool OnReadOnlyMedia(const QString& folder) {
+  if (!g_readOnlyMediaForTesting.isEmpty() && QFileInfo(folder) == QFileInfo(g_readOnlyMediaForTesting)) return true;
+  const QByteArray native = QFile::encodeName(folder);
+  struct statvfs fs {};
+  if (statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return true;
+  return access(native.constData(), W_OK) != 0;
+}
+
+// A read-only connection on a WAL database makes the -wal and -shm files and cannot remove
+// them when it closes, because removing them needs the right to write. When they were not
+// there before, a connection that may write opens and closes at once: as the last one on the
+// file it finds an empty log and removes both; while the program itself has the file open it
+// leaves them to the program. It writes nothing into the database.
+void TidyAfterReading(const QString& path) {
+  if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) return;
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_exec(handle, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(handle);
+}
 
 }  // namespace
 
@@ -248,9 +278,26 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, const Q
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
   }
+  // A read-only connection needs the -shm file of a WAL database. On read-only media it
+  // cannot be made, and the file cannot change under us there either: the engine is told
+  // so, and reads the file as it stands without any lock or side file.
+  bool immutable = false;
+  bool tidyOnClose = false;
+  if (mode == Mode::ReadOnly) {
+    const bool hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    immutable = OnReadOnlyMedia(info.absolutePath()) && !hadWal;
+    tidyOnClose = !immutable && !hadWal;
+  }
+  QByteArray name = path.toUtf8();
+  if (immutable) {
+    flags |= SQLITE_OPEN_URI;
+    name = QByteArrayLiteral("file:") + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") +
+           QByteArrayLiteral("?immutable=1");
+  }
   sqlite3* handle = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+  const int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
   std::unique_ptr<Database> db(new Database(handle, path));
+  db->tidyOnClose_ = tidyOnClose;
   if (rc != SQLITE_OK) Throw(handle, rc);
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 5000);
@@ -294,6 +341,7 @@ void Database::Close() {
     if (g_current == this) g_current = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (tidyOnClose_) TidyAfterReading(path_);
   }
 }
 
@@ -469,6 +517,8 @@ void Transaction::Commit() {
   done_ = true;
   --db_.savepointDepth_;
 }
+
+void TreatAsReadOnlyMediaForTesting(const QString& folder) { g_readOnlyMediaForTesting = folder; }
 
 void SetCurrentDatabase(Database* db) { g_current = db; }
 

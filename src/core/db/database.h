@@ -106,7 +106,9 @@ class Database {
   // Opens the file. ReadWrite and ReadOnly need an existing database; Create needs a
   // path where no file exists yet and leaves an empty database (no schema). Throws DbError
   // when the file is missing, is not a database, is damaged or cannot be written in
-  // ReadWrite mode. A file that is not a database is left untouched, and so is one without
+  // ReadWrite mode. ReadOnly writes nothing: on read-only media the file is read as
+  // immutable, and elsewhere no -wal or -shm file that was not there before is left behind.
+  // A file that is not a database is left untouched, and so is one without
   // `requiredTable` when one is named: the check comes before the first write (the switch
   // to WAL), so a refused file is byte-identical afterwards.
   static std::unique_ptr<Database> Open(const QString& path, Mode mode = Mode::ReadWrite,
@@ -140,6 +142,7 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   int savepointDepth_ = 0;
+  bool tidyOnClose_ = false;  // read-only, and no -wal file was there before (see Close)
 };
 
 // All of it lands or none of it: rolls back unless Commit() was called. Nests (savepoints).
@@ -173,6 +176,10 @@ class PreparedStatement {
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Read-only opens of files in `folder` act as on read-only media (immutable), for the tests
+// of that path; an empty text ends it.
+void TreatAsReadOnlyMediaForTesting(const QString& folder);
 
 // The program's one connection, set by start-up.
 void SetCurrentDatabase(Database* db);

@@ -22,6 +22,7 @@ DbError::DbError(int code, const QString& message)
 
 bool DbError::IsConstraint() const { return (code_ & 0xff) == SQLITE_CONSTRAINT; }
 bool DbError::IsForeignKey() const { return code_ == SQLITE_CONSTRAINT_FOREIGNKEY; }
+bool DbError::IsLocked() const { return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED; }
 
 RowSet::RowSet(QStringList columns, std::vector<QVariant> cells) : columns_(std::move(columns)) {
   const size_t width = static_cast<size_t>(columns_.size());

@@ -24,6 +24,7 @@ class DbError : public std::runtime_error {
   QString Message() const { return message_; }
   bool IsConstraint() const;                      // refused by a rule of the schema
   bool IsForeignKey() const;                      // a list row or record still in use
+  bool IsLocked() const;                          // another connection is writing ("database is locked")
 
  private:
   int code_;

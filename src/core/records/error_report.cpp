@@ -22,6 +22,10 @@ QString ErrorReportText(const QString& argument, const QString& engineError) {
     case 'N':
     case 'X': return QStringLiteral("It is not possible to save this information (incomplete entry).") + detail;
     case 'A': return QStringLiteral("You have to enter a valid date, or leave the field empty,");
+    case 'L':
+      return QStringLiteral("It is not possible to save this information now: another program is writing to the "
+                            "database (the database is locked).\r\n\r\nYour changes are still on the screen. "
+                            "Please try again in a moment.");
     default: return QStringLiteral("It is not possible to view this information.") + detail;
   }
 }

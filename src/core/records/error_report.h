@@ -4,7 +4,8 @@
 namespace vilmara {
 
 // The error report of the record screens. The first letter of `argument` chooses the
-// message ("I" add, "U" edit, "D" delete, "N"/"X" incomplete entry, "A" invalid date); the
+// message ("I" add, "U" edit, "D" delete, "N"/"X" incomplete entry, "A" invalid date, "L" the
+// database is locked by another writer); the
 // rest, when there is any, names the fields that must be filled in. `engineError` is the
 // database's own text of a refusal, shown when no fields are named.
 QString ErrorReportText(const QString& argument, const QString& engineError = QString());

@@ -27,6 +27,11 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
     return {SaveResult::Stored, id};
   } catch (const DbError& e) {
     record.RestoreState(before);
+    if (e.IsLocked()) {
+      // Nothing is wrong with the entry: another writer held the file. The screen stays.
+      ReportError(QStringLiteral("L"));
+      return {SaveResult::Stay, record.Id()};
+    }
     if (mode == QLatin1Char('D')) {
       // A refused delete is said as such; the screen stays so the user can answer "No".
       ReportError(QStringLiteral("D"), e.Message());

@@ -15,6 +15,7 @@
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/start_window.h"
 #include "gui/mainwindow/main_menu.h"
+#include "gui/mainwindow/single_instance.h"
 #include "gui/mainwindow/startup_screens.h"
 
 namespace vilmara {
@@ -28,11 +29,34 @@ int RunProgram(QApplication& app, const QString& appFolder) {
   SetPaths(paths);
   QDir().mkpath(paths.appFolder);
 
+  // One window program per database: a second start brings the first one's window forward.
+  std::unique_ptr<MainMenu> mainMenu;
+  SingleInstance instance(paths.databasePath);
+  switch (instance.ClaimDatabase()) {
+    case SingleInstance::Claim::First: break;
+    case SingleInstance::Claim::Shown: return 0;
+    case SingleInstance::Claim::Refused:
+      ShowMessage(kProblem, QStringLiteral("Vilmara is already open on the database [%f].") +
+                                QStringLiteral("\r\n\r\n") +
+                                QStringLiteral("Please use the window that is open, or close it first."),
+                  QDir::toNativeSeparators(paths.databasePath));
+      return 1;
+  }
+  instance.SetShowWindow([&mainMenu, &start] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window && mainMenu) window = mainMenu.get();
+    if (!window && start) window = start.get();
+    if (!window) return;
+    window->show();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+  });
+
   std::unique_ptr<Database> db = ConnectDatabase(paths);
   if (!db) return 1;
   SetCurrentDatabase(db.get());
 
-  std::unique_ptr<MainMenu> mainMenu;
   try {
     LoadSettings(*db);
     FirstStartCheck(*db);

@@ -9,6 +9,7 @@
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
+#include "core/notes/pictures.h"
 #include "core/records/settings.h"
 #include "core/mainwindow/startup.h"
 #include "core/records/upgrade.h"
@@ -63,6 +64,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     if (!UpgradeSchema(*db)) return 1;
     LoadSettings(*db);
     QDir().mkpath(paths.picturesFolder);
+    RecoverPictureFiles(*db, paths.picturesFolder);
     start->close();
     start.reset();
 

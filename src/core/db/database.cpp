@@ -346,6 +346,11 @@ void Database::Close() {
   }
 }
 
+void Database::RefuseWrites(const QString& reason) {
+  RunSql(QStringLiteral("pragma query_only = 1"));
+  writesRefused_ = reason;
+}
+
 bool Database::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 void Database::RunSql(const QString& sql, const SqlParams& params) {

@@ -134,6 +134,10 @@ class Database {
 
   QString Path() const { return path_; }
   bool IsReadOnly() const;
+  // Refuses every write on this connection from now on (the engine's query_only), for a file
+  // found damaged. The reason is what the save step tells the user; empty while writes run.
+  void RefuseWrites(const QString& reason);
+  QString WritesRefused() const { return writesRefused_; }
   sqlite3* Handle() const { return db_; }
   void Close();
 
@@ -144,6 +148,7 @@ class Database {
   QString path_;
   int savepointDepth_ = 0;
   bool tidyOnClose_ = false;  // read-only, and no -wal file was there before (see Close)
+  QString writesRefused_;
 };
 
 // All of it lands or none of it: rolls back unless Commit() was called. Nests (savepoints).

@@ -13,6 +13,11 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
     return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
   }
   Database& db = CurrentDatabase();
+  if (!db.WritesRefused().isEmpty()) {
+    // A damaged file is only read: the user hears why, and may close without saving.
+    const int answer = ReportError(QStringLiteral("R"), db.WritesRefused());
+    return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
+  }
   const RecordBinding::State before = record.SaveState();
   try {
     Transaction transaction(db);

@@ -12,6 +12,9 @@
 #include "core/notes/pictures.h"
 #include "core/records/settings.h"
 #include "core/mainwindow/startup.h"
+#include "core/mainwindow/startup_check.h"
+#include "core/base/log.h"
+#include "core/base/version.h"
 #include "core/records/upgrade.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/start_window.h"
@@ -58,17 +61,49 @@ int RunProgram(QApplication& app, const QString& appFolder) {
   if (!db) return 1;
   SetCurrentDatabase(db.get());
 
+  // Start-up's routine writes wait for the check of the file, which runs beside the building
+  // of the main window; a damaged file is then only read.
+  std::unique_ptr<MainMenu>* shownMenu = &mainMenu;
+  StartupCheck check;
+  QObject::connect(&check, &StartupCheck::Finished, &check, [&paths, &db, shownMenu](const QStringList& problems) {
+    if (!problems.isEmpty()) {
+      WriteLog(QStringLiteral("The start-up check found damage: ") + problems.first());
+      SwitchToReadOnly(*db, QStringLiteral("The database is damaged; Vilmara only reads it until a backup is put in "
+                                           "its place."));
+      ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
+      return;
+    }
+    try {
+      RecoverPictureFiles(*db, paths.picturesFolder);
+      RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
+      if (*shownMenu) (*shownMenu)->Refresh();
+    } catch (const std::exception& e) {
+      ShowMessage(kProblem, QStringLiteral("The special days cannot be brought up to date.\r\n\r\nThe error is: ") +
+                                QString::fromUtf8(e.what()));
+    }
+  });
+
   try {
     LoadSettings(*db);
+    // An upgrade, and the first start of a file made elsewhere, write before anything else:
+    // the file is checked first, and a file of an earlier version is copied aside.
+    if (CompareVersions(Settings().Slot(14).trimmed(), VersionCaption()) < 0) {
+      const QStringList problems = QuickCheckFile(paths.databasePath);
+      if (!problems.isEmpty()) {
+        ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
+        return 1;
+      }
+      const QString stored = Settings().Slot(14).trimmed();
+      if (!stored.isEmpty() && stored != QLatin1String("0")) BackupBeforeUpgrade(*db, BackupFolder(paths), stored);
+    }
     FirstStartCheck(*db);
     if (!UpgradeSchema(*db)) return 1;
     LoadSettings(*db);
     QDir().mkpath(paths.picturesFolder);
-    RecoverPictureFiles(*db, paths.picturesFolder);
     start->close();
     start.reset();
 
-    RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
+    check.Start(paths.databasePath);
 
     RegisterAllScreens();
     // Welcome and password come before the main window: nothing of the data shows until the

@@ -19,6 +19,7 @@
 #include "gui/mainwindow/program.h"
 #include "gui/mainwindow/single_instance.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 
 using namespace vilmara;
 using vilmara::testing::ScriptedDialogs;
@@ -134,4 +135,43 @@ TEST(SingleInstance, ARestartLetsGoOfTheLockFirst) {
   EXPECT_TRUE(started);
   EXPECT_EQ(nextClaim, SingleInstance::Claim::First);
   EXPECT_EQ(nextArgs, (QStringList{"--app-folder", Paths().appFolder}));
+}
+
+// A file that opens normally but that the check finds damaged: the main window comes up, the
+// user hears plainly what is wrong, and nothing is written into it, not even the special days
+// of start-up. A healthy file gets its special days once the check has passed.
+TEST(StartupCheck, HoldsTheWritesOfStartUpUntilTheFileIsChecked) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "healthy");
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/vilmara.dat";
+    CreateNewDatabase(path, [](Database& db) {
+      db.RunSql("update Settings set type_val = ? where type_id = 14", {VersionCaption()});
+      db.RunSql("insert into Settings (type_id, type_val) values (1, 'Ann Smith')");
+      PreparedStatement insert(db, "insert into Pics (pic_type, pic_ref_id, pic_desc) values ('C', ?, 'p')");
+      for (int i = 0; i < 3000; ++i) insert.Run({i});
+    });
+    Database::Open(path)->Close();  // started once: in WAL mode, and the log folded back in
+    if (damaged) DamageAnIndexPage(path);
+    const QByteArray before = ReadFile(path);
+
+    ScriptedDialogs dialogs;
+    bool mainWindowShown = false;
+    const int status = RunWith(dir.path(), [&] {
+      mainWindowShown = FindWindow("mainmenu") != nullptr;
+      QTest::qWaitFor([&] { return !dialogs.Messages().isEmpty() || QueryValue("select count(*) from SpecialDays").toInt() > 0; },
+                      20000);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(mainWindowShown);
+    auto db = Database::Open(path, Database::Mode::ReadOnly);
+    if (damaged) {
+      ASSERT_FALSE(dialogs.Messages().isEmpty());
+      EXPECT_TRUE(dialogs.Messages().first().text.contains("is damaged")) << dialogs.Messages().first().text.toStdString();
+      EXPECT_EQ(ReadFile(path), before);
+      EXPECT_EQ(db->QueryValue("select count(*) from SpecialDays").toInt(), 0);
+    } else {
+      EXPECT_GT(db->QueryValue("select count(*) from SpecialDays").toInt(), 0);
+    }
+  }
 }

@@ -68,7 +68,9 @@ bool RunCancellable(Database& db, const QString& title, const std::function<void
       window->show();
     }
     if (window) window->SetElapsed(now);
-    QApplication::processEvents();
+    // Before the window shows, nothing the user does may reach the connection in between;
+    // once it shows it is modal, and only its Cancel takes input.
+    QApplication::processEvents(window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !(window && window->Cancelled());
   });
   struct CloseWindow {

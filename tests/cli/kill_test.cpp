@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -44,9 +45,11 @@ void Report(const char* kind, int rounds, int tried, int stubs) {
 }
 
 // A creation killed anywhere leaves either no database at all or a whole one, and the next
-// attempt succeeds.
+// attempt succeeds. `startsAgain`: the creation is a start, which is simply made again and
+// must open what the kill left (a start may leave a journal that only the next start rolls
+// back), before the file is checked.
 void KillCreation(const char* kind, const std::function<void(const QString& folder)>& create,
-                  const std::function<QString(const QString& folder)>& databaseOf) {
+                  const std::function<QString(const QString& folder)>& databaseOf, bool startsAgain = false) {
   Killer killer;
   {
     QTemporaryDir dir;
@@ -59,6 +62,15 @@ void KillCreation(const char* kind, const std::function<void(const QString& fold
     QTemporaryDir dir;
     const QString path = databaseOf(dir.path());
     if (killer.RunAndKill([&] { create(dir.path()); })) ++tried;
+    if (startsAgain) {
+      try {
+        create(dir.path());
+      } catch (const std::exception& e) {
+        ++stubs;
+        ADD_FAILURE() << kind << ": the start after a kill failed: " << e.what();
+        continue;
+      }
+    }
     if (QFileInfo::exists(path) && !Healthy(path)) {
       ++stubs;
       ADD_FAILURE() << kind << ": a killed creation left a file that is not a whole database";
@@ -98,7 +110,7 @@ TEST(Kills, FirstStart) {
       [](const QString& folder) {
         if (!ConnectDatabase(ResolvePaths(folder))) throw std::runtime_error("the first start failed");
       },
-      [](const QString& folder) { return ResolvePaths(folder).databasePath; });
+      [](const QString& folder) { return ResolvePaths(folder).databasePath; }, true);
   // A start after a killed first start never says the file is not a Vilmara database.
   for (const auto& shown : dialogs.Messages()) EXPECT_FALSE(shown.text.contains("not a Vilmara database"));
 }

@@ -42,7 +42,7 @@ TEST(StartupCheck, FindsDamageThatOpensNormally) {
   const QByteArray damaged = ReadFile(path);
   {
     auto db = Database::Open(path, Database::Mode::ReadOnly, "Settings");  // opens and reads
-    EXPECT_EQ(db->QueryValue("select count(*) from Pics").toInt(), 3000);
+    EXPECT_EQ(db->QueryValue("select count(pic_desc) from Pics").toInt(), 3000);
   }
   const QStringList problems = QuickCheckFile(path);
   EXPECT_FALSE(problems.isEmpty());

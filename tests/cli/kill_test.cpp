@@ -49,7 +49,8 @@ void Report(const char* kind, int rounds, int tried, int stubs) {
 // must open what the kill left (a start may leave a journal that only the next start rolls
 // back), before the file is checked.
 void KillCreation(const char* kind, const std::function<void(const QString& folder)>& create,
-                  const std::function<QString(const QString& folder)>& databaseOf, bool startsAgain = false) {
+                  const std::function<QString(const QString& folder)>& databaseOf, bool startsAgain = false,
+                  int roundsByDefault = 0) {
   Killer killer;
   {
     QTemporaryDir dir;
@@ -57,7 +58,7 @@ void KillCreation(const char* kind, const std::function<void(const QString& fold
   }
   int tried = 0;
   int stubs = 0;
-  const int rounds = Rounds();
+  const int rounds = roundsByDefault > 0 ? KillRounds(roundsByDefault) : Rounds();
   for (int i = 0; i < rounds; ++i) {
     QTemporaryDir dir;
     const QString path = databaseOf(dir.path());
@@ -101,6 +102,22 @@ TEST(Kills, SampleDatabase) {
         CreateSampleDatabase(folder + "/sample.dat", options);
       },
       [](const QString& folder) { return folder + "/sample.dat"; });
+}
+
+// The large sample takes seconds to write: only the bench kills it, a few dozen times.
+TEST(Kills, LargeSampleDatabase) {
+#ifndef VILMARA_KILL_BENCH
+  GTEST_SKIP() << "the bench kills the large sample (vilmara_kill_bench)";
+#endif
+  KillCreation(
+      "large sample database",
+      [](const QString& folder) {
+        SampleOptions options;
+        options.size = SampleSize::Large;
+        options.baseDate = QDate(2026, 5, 1);
+        CreateSampleDatabase(folder + "/sample.dat", options);
+      },
+      [](const QString& folder) { return folder + "/sample.dat"; }, false, 30);
 }
 
 TEST(Kills, FirstStart) {

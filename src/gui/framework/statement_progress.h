@@ -12,6 +12,8 @@ class Database;
 
 // The small window of a long statement: what runs, how long it has run, and Cancel.
 class StatementProgress : public QDialog {
+  Q_OBJECT
+
  public:
   explicit StatementProgress(const QString& title, QWidget* parent = nullptr);
   void SetElapsed(qint64 milliseconds);

@@ -76,6 +76,7 @@ TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
   std::mt19937 random(2026);
   int started = 0;
   int caught = 0;
+  int byTheCheck = 0;  // opened, showed the main window, and were caught by the start-up check
   for (int variant = 0; variant < 24; ++variant) {
     QTemporaryDir app;
     const QString path = app.path() + "/vilmara.dat";
@@ -85,11 +86,13 @@ TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
     ++started;
     ScriptedDialogs dialogs;
     QObject guard;  // ends the watch with this round, also when the program never ran its loop
+    bool mainShown = false;
     std::function<void(int)> watch = [&](int left) {
       QTimer::singleShot(20, &guard, [&, left] {
         bool told = false;
         for (const auto& shown : dialogs.Messages())
           if (!shown.text.startsWith("The last time you made a backup")) told = true;
+        mainShown = mainShown || MainWindow() != nullptr;
         if (!told && left > 0) return watch(left - 1);
         if (QWidget* main = MainWindow()) main->close();
       });
@@ -101,9 +104,12 @@ TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
       if (!shown.text.startsWith("The last time you made a backup") && !shown.text.startsWith("Are you sure")) told = true;
     const bool untouched = ReadFile(path) == bytes;
     if (told && untouched) ++caught;
+    if (told && untouched && mainShown) ++byTheCheck;
     EXPECT_TRUE(told) << "variant " << variant << ": " << dialogs.LastText().toStdString();
     EXPECT_TRUE(untouched) << "variant " << variant << " was written to";
   }
-  std::printf("[damaged starts] %d damaged files started, %d caught before any write\n", started, caught);
+  std::printf("[damaged starts] %d damaged files started, %d caught before any write (%d of them opened normally "
+              "and were caught by the start-up check)\n",
+              started, caught, byTheCheck);
   EXPECT_GT(started, 10);
 }

@@ -22,7 +22,7 @@
 #include "test_files.h"
 
 using namespace vilmara;
-using vilmara::testing::ScriptedDialogs;
+using namespace vilmara::testing;
 
 namespace {
 

@@ -31,11 +31,8 @@ QStringList QuickCheckFile(const QString& databasePath, const std::function<void
 StartupCheck::StartupCheck(QObject* parent) : QObject(parent) {}
 
 StartupCheck::~StartupCheck() {
-  Cancel();
-  if (thread_) {
-    thread_->wait();
-    delete thread_;
-  }
+  Stop();
+  delete thread_;
 }
 
 bool StartupCheck::Running() const { return thread_ && !thread_->isFinished(); }
@@ -56,10 +53,13 @@ void StartupCheck::Start(const QString& databasePath) {
   thread_->start(QThread::LowPriority);
 }
 
-void StartupCheck::Cancel() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  cancelled_ = true;
-  if (handle_) sqlite3_interrupt(handle_);
+void StartupCheck::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    if (handle_) sqlite3_interrupt(handle_);
+  }
+  if (thread_) thread_->wait();
 }
 
 QString DamagedStartMessage(const QString& databasePath, const QStringList& problems, const QString& backupFolder) {

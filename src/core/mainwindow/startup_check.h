@@ -28,8 +28,9 @@ class StartupCheck : public QObject {
 
   void Start(const QString& databasePath);
   bool Running() const;
-  // Stops a running check; Finished is not sent then.
-  void Cancel();
+  // Stops a running check and waits for its thread; Finished is not sent then. Its connection
+  // is closed afterwards, so the program's own can be the last one on the file.
+  void Stop();
 
  signals:
   // Sent in the thread of this object. `problems` is empty when the file is healthy.

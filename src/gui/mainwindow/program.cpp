@@ -109,6 +109,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     // Welcome and password come before the main window: nothing of the data shows until the
     // right password was typed.
     if (!RunStartupScreens()) {
+      check.Stop();
       db->Close();
       SetCurrentDatabase(nullptr);
       return 1;
@@ -126,6 +127,9 @@ int RunProgram(QApplication& app, const QString& appFolder) {
 
   const int status = app.exec();
   mainMenu.reset();
+  // The check's connection goes first: closing last, the program's own folds the log back
+  // into the file and removes it.
+  check.Stop();
   db->Close();
   SetCurrentDatabase(nullptr);
   return status;

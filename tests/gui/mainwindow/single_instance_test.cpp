@@ -40,7 +40,7 @@ SingleInstance::Claim SecondStart(const QString& databasePath) {
     SingleInstance other(databasePath);
     claim = static_cast<int>(other.ClaimDatabase());
   });
-  QTest::qWaitFor([&] { return claim != -1; }, 15000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return claim != -1; }, 15000));
   second.join();
   return static_cast<SingleInstance::Claim>(claim.load());
 }
@@ -159,11 +159,14 @@ TEST(StartupCheck, HoldsTheWritesOfStartUpUntilTheFileIsChecked) {
     bool mainWindowShown = false;
     const int status = RunWith(dir.path(), [&] {
       mainWindowShown = FindWindow("mainmenu") != nullptr;
-      QTest::qWaitFor([&] { return !dialogs.Messages().isEmpty() || QueryValue("select count(*) from SpecialDays").toInt() > 0; },
-                      20000);
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return !dialogs.Messages().isEmpty() || QueryValue("select count(*) from SpecialDays").toInt() > 0; },
+          20000));
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(mainWindowShown);
+    // The program's connection closed last and took its log with it.
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
     auto db = Database::Open(path, Database::Mode::ReadOnly);
     if (damaged) {
       ASSERT_FALSE(dialogs.Messages().isEmpty());

@@ -12,12 +12,11 @@ export QT_QPA_PLATFORM=offscreen
 
 step_start=$SECONDS
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-if [ ! -f build-asan/build.ninja ]; then
-  # -O1 keeps the instrumented tests quick enough; the benchmarks are not built.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILMARA_BUILD_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS="$sanitize" \
-        -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
-fi
+# -O1 keeps the instrumented tests quick enough; the benchmarks are not built. A test may run
+# longer here than in the plain build.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILMARA_BUILD_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS="$sanitize" \
+      -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DVILMARA_TEST_TIMEOUT=600 > /dev/null
 cmake --build build-asan --parallel "$jobs"
 echo "== sanitizer build: $((SECONDS - step_start)) s"
 

@@ -419,7 +419,10 @@ TEST(RtfReader, HugeFilesAreCappedAndQuick) {
     Read read(rtf);
     EXPECT_TRUE(read.result.damaged);
     EXPECT_FALSE(read.doc.isEmpty());
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer makes the reader several times slower; there only the cap is checked.
     EXPECT_LT(timer.elapsed(), 30000);
+#endif
   }
 }
 

@@ -79,18 +79,18 @@ TEST(SingleInstance, ASecondStartShowsTheFirstWindow) {
   dialogs.AnswerNext(Dialogs::Answer::Yes);  // the exit question at the end
   SingleInstance::Claim second = SingleInstance::Claim::First;
   bool lockBeside = false;
-  QWidget* activated = nullptr;
+  bool activated = false;
   const int status = RunWith(dir.path(), [&] {
     lockBeside = QFileInfo::exists(path + ".lock");
     if (QWidget* main = FindWindow("mainmenu")) main->showMinimized();
     second = SecondStart(path);
-    activated = FindWindow("mainmenu");
+    const QWidget* main = FindWindow("mainmenu");
+    activated = main && !(main->windowState() & Qt::WindowMinimized);
   });
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(lockBeside);
   EXPECT_EQ(second, SingleInstance::Claim::Shown);
-  ASSERT_NE(activated, nullptr);
-  EXPECT_FALSE(activated->windowState() & Qt::WindowMinimized);
+  EXPECT_TRUE(activated);  // shown again, no longer minimised
   // Once the program has ended, the database is free again.
   SingleInstance next(path);
   EXPECT_EQ(next.ClaimDatabase(), SingleInstance::Claim::First);

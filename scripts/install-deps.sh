@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core python3-openpyxl
   # the main window's pictures: an icon theme, and Qt's SVG support that draws it
   breeze-icon-theme libqt6svg6 qt6-svg-dev
+  # the fuzz targets of scripts/ci-checks.sh: clang with its libFuzzer and sanitizer runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

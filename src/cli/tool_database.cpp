@@ -93,11 +93,7 @@ std::unique_ptr<Database> OpenToolDatabase(const QString& path, QTextStream& err
     return nullptr;
   }
   try {
-    auto db = Database::Open(path, Database::Mode::ReadOnly);
-    if (db->QueryValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'Settings'"))
-            ->toInt() == 0)
-      throw DbError(0, QStringLiteral("This file is not a Vilmara database."));
-    return db;
+    return Database::Open(path, Database::Mode::ReadOnly, QStringLiteral("Settings"));
   } catch (const std::exception& e) {
     err << "vilmara: " << DamagedDatabaseMessage(QString::fromUtf8(e.what())) << "\n";
     return nullptr;

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -146,4 +147,38 @@ TEST(CheckCommand, OrphanRowsAndANewerVersionAreWhatIsWrong) {
   }
   EXPECT_EQ(Check({"--database"}).status, 2);
   EXPECT_EQ(Check({"--bogus"}).status, 2);
+}
+
+// The check reads and writes nothing: it leaves no -wal or -shm file that was not there
+// before, and on read-only media (where no -shm file can be made) it reads the file as it
+// stands instead of calling a healthy database damaged.
+TEST(CheckCommand, ReadsWithoutLeavingFilesBehind) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/read only 100% ?";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + "/vilmara.dat";
+  MakeParish(path);
+  ASSERT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"vilmara.dat"});
+  const QByteArray before = ReadFile(path);
+
+  for (const bool readOnlyMedia : {false, true}) {
+    SCOPED_TRACE(readOnlyMedia ? "read-only media" : "ordinary folder");
+    TreatAsReadOnlyMediaForTesting(readOnlyMedia ? folder : QString());
+    const ToolRun run = Check({"--database", path});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("ok\n")) << run.out.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"vilmara.dat"});
+    EXPECT_EQ(ReadFile(path), before);
+  }
+  TreatAsReadOnlyMediaForTesting(QString());
+
+  // Beside a program that has the file open, its -wal and -shm files stay where they are.
+  auto program = Database::Open(path);
+  program->RunSql("insert into Contacts (con_fullname) values ('Brown')");
+  const ToolRun run = Check({"--database", path});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("Contacts 3\n")) << run.out.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(path + "-wal"));
+  program->RunSql("insert into Contacts (con_fullname) values ('Green')");
+  EXPECT_EQ(program->QueryValue("select count(*) from Contacts")->toInt(), 4);
 }

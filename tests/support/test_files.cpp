@@ -30,3 +30,28 @@ ToolRun RunTool(const QStringList& args) {
 }
 
 }  // namespace vilmara::testing
+
+namespace vilmara::testing {
+
+void DamageAnIndexPage(const QString& path) {
+  QByteArray bytes = ReadFile(path);
+  ASSERT_GT(bytes.size(), 100);
+  const auto byteAt = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+  int pageSize = (byteAt(16) << 8) | byteAt(17);
+  if (pageSize == 1) pageSize = 65536;
+  qsizetype fullest = -1;
+  int mostCells = 0;
+  for (qsizetype page = pageSize; page + pageSize <= bytes.size(); page += pageSize) {
+    if (byteAt(page) != 0x0a) continue;  // an index leaf
+    const int cells = (byteAt(page + 3) << 8) | byteAt(page + 4);
+    if (cells > mostCells) {
+      mostCells = cells;
+      fullest = page;
+    }
+  }
+  ASSERT_GE(fullest, 0) << "no index leaf page in " << path.toStdString();
+  bytes.replace(fullest + pageSize / 2, 200, QByteArray(200, '\0'));
+  WriteFile(path, bytes);
+}
+
+}  // namespace vilmara::testing

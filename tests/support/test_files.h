@@ -20,3 +20,12 @@ struct ToolRun {
 ToolRun RunTool(const QStringList& args);
 
 }  // namespace vilmara::testing
+
+namespace vilmara::testing {
+
+// Damage that opens and reads but that the engine's quick check finds: the fullest leaf page
+// of an index gets 200 bytes of zeros in the middle of its cells. The file must hold an index
+// of a few pages (a few thousand Pics rows, say) and have no -wal file.
+void DamageAnIndexPage(const QString& path);
+
+}  // namespace vilmara::testing

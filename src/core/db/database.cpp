@@ -2,11 +2,15 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "core/base/dates.h"
 #include "core/db/dialect.h"
@@ -19,6 +23,7 @@ DbError::DbError(int code, const QString& message)
 
 bool DbError::IsConstraint() const { return (code_ & 0xff) == SQLITE_CONSTRAINT; }
 bool DbError::IsForeignKey() const { return code_ == SQLITE_CONSTRAINT_FOREIGNKEY; }
+bool DbError::IsLocked() const { return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED; }
 
 RowSet::RowSet(QStringList columns, std::vector<QVariant> cells) : columns_(std::move(columns)) {
   const size_t width = static_cast<size_t>(columns_.size());
@@ -225,10 +230,36 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
 }
 
 Database* g_current = nullptr;
+QString g_readOnlyMediaForTesting;
+
+// True when nothing can be written in the folder: a read-only mount (a CD, a write-protected
+// stick), or a folder we may not write in. Our own -shm file could not be made there.
+bool OnReadOnlyMedia(const QString& folder) {
+  if (!g_readOnlyMediaForTesting.isEmpty() && QFileInfo(folder) == QFileInfo(g_readOnlyMediaForTesting)) return true;
+  const QByteArray native = QFile::encodeName(folder);
+  struct statvfs fs {};
+  if (statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return true;
+  return access(native.constData(), W_OK) != 0;
+}
+
+// A read-only connection on a WAL database makes the -wal and -shm files and cannot remove
+// them when it closes, because removing them needs the right to write. When they were not
+// there before, a connection that may write opens and closes at once: as the last one on the
+// file it finds an empty log and removes both; while the program itself has the file open it
+// leaves them to the program. It writes nothing into the database.
+void TidyAfterReading(const QString& path) {
+  if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm"))) return;
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_exec(handle, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close_v2(handle);
+}
 
 }  // namespace
 
-std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
+std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, const QString& requiredTable) {
   const QFileInfo info(path);
   if (mode == Mode::Create && info.exists())
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
@@ -249,9 +280,26 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
     case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
   }
+  // A read-only connection needs the -shm file of a WAL database. On read-only media it
+  // cannot be made, and the file cannot change under us there either: the engine is told
+  // so, and reads the file as it stands without any lock or side file.
+  bool immutable = false;
+  bool tidyOnClose = false;
+  if (mode == Mode::ReadOnly) {
+    const bool hadWal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    immutable = OnReadOnlyMedia(info.absolutePath()) && !hadWal;
+    tidyOnClose = !immutable && !hadWal;
+  }
+  QByteArray name = path.toUtf8();
+  if (immutable) {
+    flags |= SQLITE_OPEN_URI;
+    name = QByteArrayLiteral("file:") + QUrl::toPercentEncoding(info.absoluteFilePath(), "/") +
+           QByteArrayLiteral("?immutable=1");
+  }
   sqlite3* handle = nullptr;
-  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+  const int rc = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
   std::unique_ptr<Database> db(new Database(handle, path));
+  db->tidyOnClose_ = tidyOnClose;
   if (rc != SQLITE_OK) Throw(handle, rc);
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 5000);
@@ -259,6 +307,13 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
   // Reading the catalogue first: a file that is not a database fails here, before any
   // pragma could write to it.
   (void)db->QueryValue(QStringLiteral("select count(*) from sqlite_master"));
+  // A database of another program (or an empty file, which the engine reads as an empty
+  // database) is refused before anything is written: it stays byte for byte as it was.
+  if (!requiredTable.isEmpty() &&
+      db->QueryValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = ?"),
+                     {requiredTable})
+              ->toInt() == 0)
+    throw DbError(SQLITE_NOTADB, QStringLiteral("This file is not a Vilmara database."));
 
   if (mode == Mode::ReadWrite && db->IsReadOnly())
     throw DbError(SQLITE_READONLY,
@@ -266,7 +321,11 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode) {
 
   RegisterDialect(handle);
   db->RunSql(QStringLiteral("pragma foreign_keys = on"));
-  if (mode != Mode::ReadOnly) {
+  if (mode == Mode::Create) {
+    // A new file keeps a rollback journal while it is built (see CreateNewDatabase): when it
+    // is closed, everything it holds is in the file itself.
+    db->RunSql(QStringLiteral("pragma synchronous = full"));
+  } else if (mode == Mode::ReadWrite) {
     const QString wanted = JournalModeFor(path);
     const QString journal =
         db->QueryValue(QStringLiteral("pragma journal_mode = ") + wanted).value_or(QVariant()).toString();
@@ -286,7 +345,13 @@ void Database::Close() {
     if (g_current == this) g_current = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (tidyOnClose_) TidyAfterReading(path_);
   }
+}
+
+void Database::RefuseWrites(const QString& reason) {
+  RunSql(QStringLiteral("pragma query_only = 1"));
+  writesRefused_ = reason;
 }
 
 bool Database::IsReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
@@ -491,6 +556,8 @@ void Transaction::Commit() {
   done_ = true;
   --db_.savepointDepth_;
 }
+
+void TreatAsReadOnlyMediaForTesting(const QString& folder) { g_readOnlyMediaForTesting = folder; }
 
 void SetCurrentDatabase(Database* db) { g_current = db; }
 

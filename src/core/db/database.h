@@ -26,6 +26,7 @@ class DbError : public std::runtime_error {
   QString Message() const { return message_; }
   bool IsConstraint() const;                      // refused by a rule of the schema
   bool IsForeignKey() const;                      // a list row or record still in use
+  bool IsLocked() const;                          // another connection is writing ("database is locked")
 
  private:
   int code_;
@@ -111,8 +112,13 @@ class Database {
   // Opens the file. ReadWrite and ReadOnly need an existing database; Create needs a
   // path where no file exists yet and leaves an empty database (no schema). Throws DbError
   // when the file is missing, is not a database, is damaged or cannot be written in
-  // ReadWrite mode. A file that is not a database is left untouched.
-  static std::unique_ptr<Database> Open(const QString& path, Mode mode = Mode::ReadWrite);
+  // ReadWrite mode. ReadOnly writes nothing: on read-only media the file is read as
+  // immutable, and elsewhere no -wal or -shm file that was not there before is left behind.
+  // A file that is not a database is left untouched, and so is one without
+  // `requiredTable` when one is named: the check comes before the first write (the switch
+  // to WAL), so a refused file is byte-identical afterwards.
+  static std::unique_ptr<Database> Open(const QString& path, Mode mode = Mode::ReadWrite,
+                                        const QString& requiredTable = QString());
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -138,6 +144,10 @@ class Database {
 
   QString Path() const { return path_; }
   bool IsReadOnly() const;
+  // Refuses every write on this connection from now on (the engine's query_only), for a file
+  // found damaged. The reason is what the save step tells the user; empty while writes run.
+  void RefuseWrites(const QString& reason);
+  QString WritesRefused() const { return writesRefused_; }
   sqlite3* Handle() const { return db_; }
   void Close();
 
@@ -147,6 +157,8 @@ class Database {
   sqlite3* db_ = nullptr;
   QString path_;
   int savepointDepth_ = 0;
+  bool tidyOnClose_ = false;  // read-only, and no -wal file was there before (see Close)
+  QString writesRefused_;
 };
 
 // All of it lands or none of it: rolls back unless Commit() was called. Nests (savepoints).
@@ -180,6 +192,10 @@ class PreparedStatement {
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Read-only opens of files in `folder` act as on read-only media (immutable), for the tests
+// of that path; an empty text ends it.
+void TreatAsReadOnlyMediaForTesting(const QString& folder);
 
 // The program's one connection, set by start-up.
 void SetCurrentDatabase(Database* db);

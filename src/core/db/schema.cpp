@@ -1,6 +1,13 @@
 #include "core/db/schema.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QRegularExpression>
 
 #include "core/db/database.h"
@@ -366,8 +373,50 @@ void CreateSchema(Database& db) {
   transaction.Commit();
 }
 
+QString CreationFile(const QString& path) { return path + QStringLiteral("-creating"); }
+
+namespace {
+
+// The file and the journals SQLite keeps beside it.
+void RemoveWithJournals(const QString& file) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+}
+
+// Makes a rename or a new file in `folder` itself durable.
+void SyncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Moves `from` to `to` only when `to` does not exist: a file that appeared meanwhile is never
+// replaced.
+bool RenameNoReplace(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from);
+  const QByteArray b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  // A file system without the no-replace rename: a link cannot replace either.
+  if (::link(a.constData(), b.constData()) == 0) {
+    ::unlink(a.constData());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill) {
-  auto db = Database::Open(path, Database::Mode::Create);
+  // A new database is built under a name of its own beside the file and takes the file's
+  // name only when it is complete and closed: a kill or a power cut during the creation
+  // leaves no stub that later starts would refuse. Its journal is a rollback journal, so
+  // nothing it committed is left behind in a -wal file at the rename.
+  const QString building = CreationFile(path);
+  RemoveWithJournals(building);  // what a killed attempt left
+  if (QFileInfo::exists(path))
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
+  auto db = Database::Open(building, Database::Mode::Create);
   try {
     Transaction transaction(*db);
     CreateSchema(*db);
@@ -376,11 +425,20 @@ void CreateNewDatabase(const QString& path, const std::function<void(Database&)>
     db->Close();
   } catch (...) {
     db->Close();
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-wal"));
-    QFile::remove(path + QStringLiteral("-shm"));
+    RemoveWithJournals(building);
     throw;
   }
+  // Journals of some earlier file of this name would be read as this file's own.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+  if (!RenameNoReplace(building, path)) {
+    const int error = errno;
+    RemoveWithJournals(building);
+    if (error == EEXIST || QFileInfo::exists(path))
+      throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The new database cannot be named %1: %2")
+                                       .arg(path, QString::fromLocal8Bit(strerror(error))));
+  }
+  SyncFolder(QFileInfo(path).absolutePath());
 }
 
 }  // namespace vilmara

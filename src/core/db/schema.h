@@ -34,8 +34,12 @@ int ColumnLimit(const QString& table, const QString& column);
 void CreateSchema(Database& db);
 
 // Creates a new database file at `path` with the whole schema, and whatever `fill` writes, in
-// one transaction. Throws DbError when the file exists or cannot be written; a half-made file
-// is removed.
+// one transaction. Throws DbError when the file exists or cannot be written. The file is built
+// as CreationFile(path) and renamed into place once complete and closed, so the name never
+// holds half a database; a creation file left by a killed attempt is removed by the next.
 void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill = {});
+
+// The name under which CreateNewDatabase builds the file at `path`.
+QString CreationFile(const QString& path);
 
 }  // namespace vilmara

@@ -55,9 +55,10 @@ bool IsPasswordHash(const QString& stored) { return stored.startsWith(kMarker); 
 
 bool PasswordIsSet(const QString& stored) { return !stored.trimmed().isEmpty(); }
 
-bool PasswordMatches(const QString& stored, const QString& typed) {
-  if (!PasswordIsSet(stored)) return true;
-  const SecretBytes secret(NormalisedPassword(typed));
+namespace {
+
+bool MatchesExactly(const QString& stored, const QString& normalised) {
+  const SecretBytes secret(normalised);
   if (IsPasswordHash(stored)) {
     InitSodium();
     const QByteArray hash = stored.mid(kMarker.size()).toLatin1();
@@ -69,10 +70,32 @@ bool PasswordMatches(const QString& stored, const QString& typed) {
   return plain.Size() == secret.Size() && sodium_memcmp(plain.Data(), secret.Data(), secret.Size()) == 0;
 }
 
+// The password field of earlier versions took only the first ten characters, so a longer
+// password typed there was stored from its first ten. Such a slot still answers to the whole
+// password, cut the same way.
+constexpr int kEarlierFieldLength = 10;
+
+bool MatchesCutToEarlierField(const QString& stored, const QString& typed) {
+  return typed.size() > kEarlierFieldLength && MatchesExactly(stored, NormalisedPassword(typed.left(kEarlierFieldLength)));
+}
+
+}  // namespace
+
+bool PasswordMatches(const QString& stored, const QString& typed) {
+  if (!PasswordIsSet(stored)) return true;
+  return MatchesExactly(stored, NormalisedPassword(typed)) || MatchesCutToEarlierField(stored, typed);
+}
+
 bool CheckPassword(Database& db, SettingsArray& settings, const QString& typed) {
   const QString stored = settings.Slot(25);
-  if (!PasswordMatches(stored, typed)) return false;
-  if (PasswordIsSet(stored) && !IsPasswordHash(stored)) SetPassword(db, settings, typed);
+  if (!PasswordIsSet(stored)) return true;
+  if (MatchesExactly(stored, NormalisedPassword(typed))) {
+    if (!IsPasswordHash(stored)) SetPassword(db, settings, typed);
+    return true;
+  }
+  if (!MatchesCutToEarlierField(stored, typed)) return false;
+  // From now on the whole password is stored, and its first ten characters alone no longer do.
+  SetPassword(db, settings, typed);
   return true;
 }
 

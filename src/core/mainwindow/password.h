@@ -10,6 +10,9 @@ class SettingsArray;
 // salted Argon2id hash of the password, trimmed and in lower case, so any mix of capitals is
 // accepted. An empty slot means no password. Versions before the hash wrote the text itself;
 // such a slot is still accepted, and replaced by its hash as soon as it was typed right.
+// A password has no length limit. The field of earlier versions cut it to ten characters, so
+// a slot stored from the first ten of a longer password still answers to the whole password;
+// the screen's check then stores the hash of the whole.
 
 // The password as it is compared: trimmed and in lower case.
 QString NormalisedPassword(const QString& typed);
@@ -24,8 +27,8 @@ bool IsPasswordHash(const QString& stored);
 // True when start-up and the command line must ask for the password.
 bool PasswordIsSet(const QString& stored);
 
-// True when the typed password is the stored one (hash or older plain slot). Compares only;
-// nothing is written.
+// True when the typed password is the stored one (hash or older plain slot, whole or cut to
+// the earlier field's ten characters). Compares only; nothing is written.
 bool PasswordMatches(const QString& stored, const QString& typed);
 
 // The check at start-up: true when the typed password is right. An older plain slot that

@@ -35,12 +35,9 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     }
   }
   try {
-    auto db = Database::Open(path, Database::Mode::ReadWrite);
-    // A database file of another program has no settings: treat it as not ours.
-    if (db->QueryValue(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'Settings'"))
-            ->toInt() == 0)
-      throw DbError(0, QStringLiteral("This file is not a Vilmara database."));
-    return db;
+    // A database file of another program has no settings: it is not ours, and is refused
+    // before anything is written to it.
+    return Database::Open(path, Database::Mode::ReadWrite, QStringLiteral("Settings"));
   } catch (const std::exception& e) {
     ShowMessage(kProblem, QStringLiteral("The database contains an error.") + QStringLiteral("\r\n\r\n") +
                               QStringLiteral("The message is: ") + QString::fromUtf8(e.what()));

@@ -24,4 +24,37 @@ int RemovePictureFiles(const QStringList& files);
 // the files. Answers how many rows went.
 int DeletePictures(Database& db, const QString& letter, qint64 id, const QString& picturesFolder);
 
+// Adding a picture. A save killed half-way must leave neither a file without its row nor a
+// row without its file. The copy is written and synced under a temporary name that carries
+// the new pic_id ("<pic_id>.saving"), the row is committed, and only then does the file take
+// its name. A temporary file left by a kill is settled by RecoverPictureFiles at the next
+// start: its row tells whether the save got as far as the commit.
+struct PendingPicture {
+  qint64 picId = 0;
+  QString temporaryFile;
+  QString file;
+};
+
+// Writes the row inside the caller's transaction and the copy under its temporary name;
+// FinishPictureFile names the file after the commit. Throws DbError when the row is refused
+// or the copy cannot be written (the temporary file is then removed).
+PendingPicture AddPictureRow(Database& db, const QString& letter, qint64 id, const QString& description,
+                             const QString& originalName, const QByteArray& bytes, const QString& picturesFolder);
+void FinishPictureFile(const PendingPicture& picture);
+
+// Both steps for a caller without a transaction of its own. Answers the new pic_id.
+qint64 AddPicture(Database& db, const QString& letter, qint64 id, const QString& description,
+                  const QString& originalName, const QByteArray& bytes, const QString& picturesFolder);
+
+// The temporary name of a picture's file while it is being saved.
+QString SavingPictureFile(const QString& picturesFolder, qint64 picId);
+
+// Settles the temporary files of saves that were killed: a file whose row exists is renamed
+// into place, one whose row does not exist is deleted. Other files are left alone.
+struct PictureRecovery {
+  int renamed = 0;
+  int removed = 0;
+};
+PictureRecovery RecoverPictureFiles(Database& db, const QString& picturesFolder);
+
 }  // namespace vilmara

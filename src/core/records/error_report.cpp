@@ -22,13 +22,18 @@ QString ErrorReportText(const QString& argument, const QString& engineError) {
     case 'N':
     case 'X': return QStringLiteral("It is not possible to save this information (incomplete entry).") + detail;
     case 'A': return QStringLiteral("You have to enter a valid date, or leave the field empty,");
+    case 'R': return QStringLiteral("It is not possible to save this information.") + detail;
+    case 'L':
+      return QStringLiteral("It is not possible to save this information now: another program is writing to the "
+                            "database (the database is locked).\r\n\r\nYour changes are still on the screen. "
+                            "Please try again in a moment.");
     default: return QStringLiteral("It is not possible to view this information.") + detail;
   }
 }
 
 int ReportError(const QString& argument, const QString& engineError) {
   const QString text = ErrorReportText(argument, engineError);
-  if (argument.startsWith(QLatin1Char('X'))) {
+  if (argument.startsWith(QLatin1Char('X')) || argument.startsWith(QLatin1Char('R'))) {
     const auto answer = CurrentDialogs().Box(
         Dialogs::Icon::Warning, MessageTitle(kNote),
         text + QStringLiteral("\r\n\r\n\r\nDo you want to close this window ? Any pending changes will not be saved."),

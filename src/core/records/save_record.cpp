@@ -41,6 +41,11 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
     return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
   }
   Database& db = CurrentDatabase();
+  if (!db.WritesRefused().isEmpty()) {
+    // A damaged file is only read: the user hears why, and may close without saving.
+    const int answer = ReportError(QStringLiteral("R"), db.WritesRefused());
+    return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
+  }
   const RecordBinding::State before = record.SaveState();
   try {
     Transaction transaction(db);
@@ -60,6 +65,11 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
     return SaveRecord(record, mode, missingFields, alsoWrite);
   } catch (const DbError& e) {
     record.RestoreState(before);
+    if (e.IsLocked()) {
+      // Nothing is wrong with the entry: another writer held the file. The screen stays.
+      ReportError(QStringLiteral("L"));
+      return {SaveResult::Stay, record.Id()};
+    }
     if (mode == QLatin1Char('D')) {
       // A refused delete is said as such; the screen stays so the user can answer "No".
       ReportError(QStringLiteral("D"), e.Message());

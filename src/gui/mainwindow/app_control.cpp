@@ -7,10 +7,12 @@
 #include "core/base/app_paths.h"
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
+#include "gui/mainwindow/single_instance.h"
 
 namespace vilmara {
 namespace {
 int g_closing = 0;
+std::function<void(const QString&, const QStringList&)> g_starter;
 }
 
 int ClosingFlag() { return g_closing; }
@@ -35,9 +37,19 @@ bool CloseAllWindows(int mode) {
 void Restart() {
   CloseAllWindows(1);
   if (HasCurrentDatabase()) CurrentDatabase().Close();
+  // The next program must find the database free, or it would only bring this one's window
+  // forward and end, and no Vilmara would be left running.
+  if (SingleInstance* instance = SingleInstance::Current()) instance->Release();
   QStringList args = {QStringLiteral("--app-folder"), Paths().appFolder};
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
+  if (g_starter)
+    g_starter(QCoreApplication::applicationFilePath(), args);
+  else
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
   QCoreApplication::exit(0);
+}
+
+void SetRestartStarterForTesting(std::function<void(const QString&, const QStringList&)> starter) {
+  g_starter = std::move(starter);
 }
 
 bool ConfirmExit() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
 namespace vilmara {
 
@@ -12,8 +13,11 @@ void SetClosingFlag(int flag);
 // mode 1 closes every window without asking. Answers false when the user refused.
 bool CloseAllWindows(int mode);
 
-// Starts a new instance of the program with the same app folder and ends this one.
+// Starts a new instance of the program with the same app folder and ends this one. The
+// database's lock is let go first, so the new program takes it over.
 void Restart();
+// Tests see the start of the next program instead of a real one; an empty function ends it.
+void SetRestartStarterForTesting(std::function<void(const QString& program, const QStringList& args)> starter);
 
 // Asks the exit question; true when the user confirmed.
 bool ConfirmExit();

@@ -39,7 +39,6 @@ Password::Password(QWidget* parent) : Screen(QStringLiteral("password"), QString
     auto* f = new QLineEdit(this);
     f->setObjectName(QString::fromLatin1(name));
     f->setEchoMode(QLineEdit::Password);
-    f->setMaxLength(10);
     f->setFixedWidth(f->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
     return f;
   };

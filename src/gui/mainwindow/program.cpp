@@ -9,12 +9,17 @@
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
+#include "core/notes/pictures.h"
 #include "core/records/settings.h"
 #include "core/mainwindow/startup.h"
+#include "core/mainwindow/startup_check.h"
+#include "core/base/log.h"
+#include "core/base/version.h"
 #include "core/records/upgrade.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/start_window.h"
 #include "gui/mainwindow/main_menu.h"
+#include "gui/mainwindow/single_instance.h"
 #include "gui/mainwindow/startup_screens.h"
 
 namespace vilmara {
@@ -28,13 +33,69 @@ int RunProgram(QApplication& app, const QString& appFolder) {
   SetPaths(paths);
   QDir().mkpath(paths.appFolder);
 
+  // One window program per database: a second start brings the first one's window forward.
+  std::unique_ptr<MainMenu> mainMenu;
+  SingleInstance instance(paths.databasePath);
+  switch (instance.ClaimDatabase()) {
+    case SingleInstance::Claim::First: break;
+    case SingleInstance::Claim::Shown: return 0;
+    case SingleInstance::Claim::Refused:
+      ShowMessage(kProblem, QStringLiteral("Vilmara is already open on the database [%f].") +
+                                QStringLiteral("\r\n\r\n") +
+                                QStringLiteral("Please use the window that is open, or close it first."),
+                  QDir::toNativeSeparators(paths.databasePath));
+      return 1;
+  }
+  instance.SetShowWindow([&mainMenu, &start] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window && mainMenu) window = mainMenu.get();
+    if (!window && start) window = start.get();
+    if (!window) return;
+    window->show();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+  });
+
   std::unique_ptr<Database> db = ConnectDatabase(paths);
   if (!db) return 1;
   SetCurrentDatabase(db.get());
 
-  std::unique_ptr<MainMenu> mainMenu;
+  // Start-up's routine writes wait for the check of the file, which runs beside the building
+  // of the main window; a damaged file is then only read.
+  std::unique_ptr<MainMenu>* shownMenu = &mainMenu;
+  StartupCheck check;
+  QObject::connect(&check, &StartupCheck::Finished, &check, [&paths, &db, shownMenu](const QStringList& problems) {
+    if (!problems.isEmpty()) {
+      WriteLog(QStringLiteral("The start-up check found damage: ") + problems.first());
+      SwitchToReadOnly(*db, QStringLiteral("The database is damaged; Vilmara only reads it until a backup is put in "
+                                           "its place."));
+      ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
+      return;
+    }
+    try {
+      RecoverPictureFiles(*db, paths.picturesFolder);
+      RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
+      if (*shownMenu) (*shownMenu)->Refresh();
+    } catch (const std::exception& e) {
+      ShowMessage(kProblem, QStringLiteral("The special days cannot be brought up to date.\r\n\r\nThe error is: ") +
+                                QString::fromUtf8(e.what()));
+    }
+  });
+
   try {
     LoadSettings(*db);
+    // An upgrade, and the first start of a file made elsewhere, write before anything else:
+    // the file is checked first, and a file of an earlier version is copied aside.
+    if (CompareVersions(Settings().Slot(14).trimmed(), VersionCaption()) < 0) {
+      const QStringList problems = QuickCheckFile(paths.databasePath);
+      if (!problems.isEmpty()) {
+        ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
+        return 1;
+      }
+      const QString stored = Settings().Slot(14).trimmed();
+      if (!stored.isEmpty() && stored != QLatin1String("0")) BackupBeforeUpgrade(*db, BackupFolder(paths), stored);
+    }
     FirstStartCheck(*db);
     if (!UpgradeSchema(*db)) return 1;
     LoadSettings(*db);
@@ -42,12 +103,13 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     start->close();
     start.reset();
 
-    RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
+    check.Start(paths.databasePath);
 
     RegisterAllScreens();
     // Welcome and password come before the main window: nothing of the data shows until the
     // right password was typed.
     if (!RunStartupScreens()) {
+      check.Stop();
       db->Close();
       SetCurrentDatabase(nullptr);
       return 1;
@@ -65,6 +127,9 @@ int RunProgram(QApplication& app, const QString& appFolder) {
 
   const int status = app.exec();
   mainMenu.reset();
+  // The check's connection goes first: closing last, the program's own folds the log back
+  // into the file and removes it.
+  check.Stop();
   db->Close();
   SetCurrentDatabase(nullptr);
   return status;

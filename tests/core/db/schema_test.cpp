@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -183,4 +186,41 @@ TEST(Schema, NewDatabaseFromTheCommandLine) {
   EXPECT_EQ(db->QueryValue("pragma journal_mode")->toString(), "wal");
   EXPECT_EQ(db->QueryValue("pragma foreign_keys")->toInt(), 1);
   EXPECT_THROW(CreateNewDatabase(path), DbError);  // never over an existing file
+}
+
+// A creation killed half-way must not leave a file under the database's name: the name only
+// ever holds a whole database, and what a killed attempt left is cleared by the next one.
+TEST(Schema, NewDatabaseTakesItsNameOnlyWhenComplete) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  bool seenDuringFill = true;
+  CreateNewDatabase(path, [&](Database& db) {
+    seenDuringFill = QFileInfo::exists(path);
+    db.RunSql("insert into Settings (type_id, type_val) values (99, 'filled')");
+  });
+  EXPECT_FALSE(seenDuringFill);
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(left, QStringList{"vilmara.dat"});  // no journal, no -wal, no creation file
+  {
+    auto db = Database::Open(path, Database::Mode::ReadOnly);
+    EXPECT_EQ(db->QueryValue("select type_val from Settings where type_id = 99")->toString(), "filled");
+  }
+
+  // A refused fill leaves nothing at all.
+  const QString other = dir.path() + "/other.dat";
+  EXPECT_THROW(CreateNewDatabase(other, [](Database& db) { db.RunSql("insert into Nowhere values (1)"); }), DbError);
+  EXPECT_FALSE(QFileInfo::exists(other));
+  EXPECT_FALSE(QFileInfo::exists(CreationFile(other)));
+
+  // The stub of a killed attempt (a creation file and its journal) goes at the next attempt.
+  {
+    QFile stub(CreationFile(other));
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write(QByteArray(4096, '\0'));
+    QFile journal(CreationFile(other) + "-journal");
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("half");
+  }
+  CreateNewDatabase(other);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"other.dat", "vilmara.dat"}));
 }

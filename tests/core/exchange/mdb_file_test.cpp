@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
+#include <random>
+#include <QFileInfo>
 
 #include "legacy_fixtures.h"
 
@@ -194,6 +196,42 @@ TEST(MdbFile, AFileThatMakesLibmdbRunAwayGivesAnError) {
   } catch (const LegacyFileError& e) {
     EXPECT_TRUE(e.Message().contains("is damaged and cannot be read")) << e.what();
   }
+}
+
+
+// The old-file reader over a set of damaged files made here: the parish file cut at many
+// points and with bytes overwritten at random places. Every file reads, or gives the
+// reader's own error; none takes the program down or hangs it. The CI runs this under the
+// sanitizers too, where the reader itself is built with them.
+TEST(MdbFile, GeneratedDamagedFilesReadOrGiveAClearError) {
+  QTemporaryDir dir;
+  const QString sound = LegacyParishFile(dir);
+  const qint64 size = QFileInfo(sound).size();
+  std::vector<QString> files;
+  for (const double fraction : {0.05, 0.1, 0.2, 0.3, 0.4, 0.6, 0.75, 0.9, 0.99})
+    files.push_back(TruncatedCopy(dir, qPrintable(QStringLiteral("cut-%1.mdb").arg(fraction)), fraction));
+  std::mt19937 random(31);
+  for (int i = 0; i < 40; ++i) {
+    const qint64 offset = std::uniform_int_distribution<qint64>(0, size - 16)(random);
+    QByteArray noise(1 + static_cast<int>(random() % 16), '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    files.push_back(PatchedCopy(dir, qPrintable(QStringLiteral("patched-%1.mdb").arg(i)), offset, noise));
+  }
+  int read = 0;
+  int refused = 0;
+  for (const QString& path : files) {
+    SCOPED_TRACE(path.toStdString());
+    try {
+      const MdbFile file = MdbFile::Open(path);
+      for (const LegacyTable& table : file.Tables()) file.ReadTable(table.name);
+      ++read;
+    } catch (const LegacyFileError& e) {
+      EXPECT_TRUE(e.Message().contains(QFileInfo(path).fileName())) << e.what();
+      ++refused;
+    }
+  }
+  EXPECT_EQ(read + refused, static_cast<int>(files.size()));
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

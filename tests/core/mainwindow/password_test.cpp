@@ -74,6 +74,30 @@ TEST_F(PasswordTest, ALegacyPlainSlotIsAcceptedOnceAndRewrittenAsAHash) {
   EXPECT_FALSE(CheckPassword(t.db(), fresh, stored));
 }
 
+// The field of earlier versions cut a password to its first ten characters before it was
+// hashed. Such a slot answers to the whole password, on the screen and on the command line,
+// and the screen's check then stores the hash of the whole.
+TEST_F(PasswordTest, ASlotStoredFromTheFirstTenCharactersStillAnswers) {
+  const QString phrase = "Amazing Grace, how sweet";
+  for (const QString& slot : {StoredPassword(phrase.left(10)), NormalisedPassword(phrase.left(10))}) {
+    SCOPED_TRACE(slot.toStdString());
+    t->RunSql("delete from Settings where type_id = 25");
+    t->RunSql("insert into Settings (type_id, type_val) values (25, ?)", {slot});
+    SettingsArray settings;
+    LoadSettings(t.db(), settings);
+    EXPECT_TRUE(PasswordMatches(slot, phrase));
+    EXPECT_TRUE(PasswordMatches(slot, phrase.left(10)));
+    EXPECT_FALSE(PasswordMatches(slot, phrase.left(9)));
+
+    EXPECT_TRUE(CheckPassword(t.db(), settings, phrase));
+    SettingsArray fresh;
+    LoadSettings(t.db(), fresh);
+    EXPECT_TRUE(PasswordMatches(fresh.Slot(25), phrase));
+    EXPECT_FALSE(PasswordMatches(fresh.Slot(25), phrase.left(10)));
+    EXPECT_FALSE(PasswordMatches(fresh.Slot(25), "Amazing Grace, how sour"));
+  }
+}
+
 TEST_F(PasswordTest, ADamagedHashNeverLetsAnyoneIn) {
   for (const QString& stored : {QStringLiteral("pwhash1:"), QStringLiteral("pwhash1:$argon2id$v=19$m=8,t=1,p=1$x$y"),
                                 QStringLiteral("pwhash1:") + QString(300, 'a')}) {

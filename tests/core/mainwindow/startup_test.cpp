@@ -154,3 +154,33 @@ TEST(Startup, CommandLineTools) {
   EXPECT_EQ(AppFolderArgument({"vilmara", "--app-folder", "/x/y"}), "/x/y");
   EXPECT_EQ(AppFolderArgument({"vilmara", "--app-folder=/z"}), "/z");
 }
+
+// Start-up checks that a file is a Vilmara database before it writes anything: a refused
+// file (another program's database, an empty file) is byte-identical afterwards, keeps its
+// journal mode and gains no -wal or -shm file.
+TEST(Startup, ARefusedFileIsLeftByteIdentical) {
+  ScriptedDialogs dialogs;
+  QByteArray foreign;
+  {
+    QTemporaryDir other;
+    auto db = Database::Open(other.path() + "/other.db", Database::Mode::Create);
+    db->RunSql("create table Things (x)");
+    db->RunSql("insert into Things values (1)");
+    db->Close();
+    foreign = ReadFile(other.path() + "/other.db");
+  }
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {{"another program's database", foreign}, {"an empty file", QByteArray()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir app;
+    const AppPaths paths = ResolvePaths(app.path());
+    WriteFile(paths.databasePath, c.bytes);
+    EXPECT_FALSE(ConnectDatabase(paths));
+    EXPECT_EQ(ReadFile(paths.databasePath), c.bytes);
+    EXPECT_EQ(QDir(app.path()).entryList(QDir::Files), QStringList{"vilmara.dat"});
+    EXPECT_TRUE(dialogs.LastText().contains("This file is not a Vilmara database.")) << dialogs.LastText().toStdString();
+  }
+}

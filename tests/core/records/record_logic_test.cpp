@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/db/database.h"
 #include "core/base/dates.h"
@@ -203,4 +204,29 @@ TEST(RecordOpening, TextFormAndItsParts) {
   for (const char* wrong : {"U;;", "D;1;x", "X;1;2", "UU;1;2", "U;1;-4"})
     EXPECT_FALSE(RecordOpening::Parse(wrong)) << wrong;
   EXPECT_THROW((void)RecordOpening::Edit(1, "a;b").Text(), std::invalid_argument);
+}
+
+// While another program writes, a save says the database is locked: the entry is fine, the
+// screen stays, and nothing speaks of an incomplete entry.
+TEST(SaveRecord, ALockedDatabaseHasItsOwnMessage) {
+  TestDatabase t;
+  ScriptedDialogs dialogs;
+  sqlite3_busy_timeout(t->Handle(), 50);
+  auto other = Database::Open(t.Path());
+  other->RunSql("begin immediate");
+  other->RunSql("insert into Actions (act_notes) values ('the other program')");
+
+  RecordBinding action(t.db(), "Actions", "act_id");
+  action.StartNew();
+  action.SetValue("act_notes", "Visit the Smiths");
+  const SaveOutcome locked = SaveRecord(action, 'I', "");
+  EXPECT_EQ(locked.result, SaveResult::Stay);
+  EXPECT_TRUE(action.IsNew());
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.LastText().contains("the database is locked")) << dialogs.LastText().toStdString();
+  EXPECT_FALSE(dialogs.LastText().contains("incomplete entry"));
+
+  other->RunSql("commit");
+  EXPECT_EQ(SaveRecord(action, 'I', "").result, SaveResult::Stored);
+  EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 2);
 }

@@ -64,7 +64,7 @@ TEST_F(PasswordScreen, SetModeStoresAHashThatAcceptsAnyMixOfCapitals) {
             "You can protect Vilmara with a password. If you leave the password blank, the protection will be disabled.");
   EXPECT_TRUE(p->Again()->isVisible());
   EXPECT_EQ(p->Entry()->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(p->Entry()->maxLength(), 10);
+  EXPECT_EQ(p->Entry()->maxLength(), QLineEdit().maxLength());  // no limit: the password is stored as a hash
   EXPECT_FALSE(p->windowFlags() & Qt::WindowCloseButtonHint);
   SaveSnapshot(p, "password_set");
 
@@ -128,4 +128,16 @@ TEST_F(PasswordScreen, BackLeavesTheCheckUnpassedAndTheSetModeUnchanged) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(check));
   QTest::keyClick(check, Qt::Key_Escape);
   EXPECT_EQ(closed_, (QList<bool>{false, false}));
+}
+
+// A password longer than ten characters is stored whole, so the command line, which never cut
+// it, takes the same password.
+TEST_F(PasswordScreen, ALongPasswordIsStoredWhole) {
+  const QString phrase = "Psalm 23, the Lord is my shepherd";
+  QPointer<Password> p = Open("*");
+  ASSERT_TRUE(p);
+  Type(p, phrase, phrase);
+  EXPECT_EQ(closed_, QList<bool>{true});
+  EXPECT_TRUE(PasswordMatches(Slot25(), phrase));
+  EXPECT_FALSE(PasswordMatches(Slot25(), phrase.left(10)));
 }

@@ -1,0 +1,68 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include "core/base/app_paths.h"
+
+struct sqlite3;
+
+namespace vilmara {
+
+class Database;
+
+// The check of a normal start. A damaged file can open and show its windows, and the
+// routine writes of start-up (the special-days rebuild, the automatic rows) would then write
+// into it. So `pragma quick_check` runs on a second, read-only connection in a worker thread
+// while the main window builds, and those writes wait for its answer.
+class StartupCheck : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit StartupCheck(QObject* parent = nullptr);
+  ~StartupCheck() override;  // stops a check that is still running
+
+  void Start(const QString& databasePath);
+  bool Running() const;
+  // Stops a running check and waits for its thread; Finished is not sent then. Its connection
+  // is closed afterwards, so the program's own can be the last one on the file.
+  void Stop();
+
+ signals:
+  // Sent in the thread of this object. `problems` is empty when the file is healthy.
+  void Finished(const QStringList& problems);
+
+ private:
+  QThread* thread_ = nullptr;
+  std::mutex mutex_;
+  sqlite3* handle_ = nullptr;  // the check's connection while it runs
+  std::atomic<bool> cancelled_{false};
+  QStringList problems_;
+};
+
+// The quick check of the file on a read-only connection of its own: the problems it found,
+// none when the file is healthy. `opened` sees the connection before the check runs (to
+// interrupt it from another thread).
+QStringList QuickCheckFile(const QString& databasePath, const std::function<void(sqlite3*)>& opened = {});
+
+// The message of a start whose check failed: what was found, that Vilmara now only reads,
+// and where the backups are.
+QString DamagedStartMessage(const QString& databasePath, const QStringList& problems, const QString& backupFolder);
+
+// Where backups are kept: the folder "Backups" of the app folder.
+QString BackupFolder(const AppPaths& paths);
+
+// Copies the database, through the engine's backup, to "before-<version>.dat" in `folder`
+// (numbered when that exists) before an upgrade changes it. Answers the copy's path. Throws
+// DbError when it cannot be written.
+QString BackupBeforeUpgrade(Database& db, const QString& folder, const QString& version);
+
+// Switches the program to read-only for every write path: the save step, the rebuilds and the
+// automatic rows alike.
+void SwitchToReadOnly(Database& db, const QString& reason);
+
+}  // namespace vilmara

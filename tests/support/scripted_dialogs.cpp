@@ -28,6 +28,7 @@ Dialogs::Answer ScriptedDialogs::Box(Icon, const QString& title, const QString& 
   shown_.push_back({title, text, buttons == Buttons::YesNoDefaultNo});
   if (auto act = std::exchange(duringBox_, nullptr)) act();
   if (buttons == Buttons::Ok) return Answer::Ok;
+  if (answers_.isEmpty() && unscripted_) return *unscripted_;
   if (answers_.isEmpty()) {
     // A question the test did not expect: it fails, and nothing is destroyed on its account.
     ADD_FAILURE() << "A question nobody scripted: " << text.toStdString();

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <functional>
 
 #include "core/base/dialogs.h"
@@ -12,7 +13,7 @@ namespace vilmara::testing {
 // scripted answer: one that nobody scripted fails the test, and so does an answer left unused
 // when the object goes. A message needs none; a file dialog without a scripted file answers
 // the empty text (the user gave up).
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs : public Dialogs {
  public:
   struct Shown {
     QString title;
@@ -25,6 +26,9 @@ class ScriptedDialogs final : public Dialogs {
   ~ScriptedDialogs() override;  // uninstalls itself
 
   void AnswerNext(Answer answer) { answers_ << answer; }
+  // For tests that drive a whole flow of the program rather than one question: the questions
+  // nobody scripted get this answer instead of failing the test.
+  void AnswerUnscriptedWith(Answer answer) { unscripted_ = answer; }
   // Runs `act` while the next message box is open, as a real modal box lets the focus change
   // and timers run before it answers.
   void DuringNextBox(std::function<void()> act) { duringBox_ = std::move(act); }
@@ -58,9 +62,17 @@ class ScriptedDialogs final : public Dialogs {
   QList<QPair<PickAnswer, QString>> picks_;
   QStringList lastPickValues_;
   QList<Answer> answers_;
+  std::optional<Answer> unscripted_;
   QStringList files_;
   QList<QPair<QString, bool>> inputs_;
   QList<Shown> shown_;
+};
+
+// The dialogs of a test that drives a whole flow (start-up, the settings, a screen with its
+// questions along the way): every question nobody scripted is answered Yes.
+class FlowDialogs : public ScriptedDialogs {
+ public:
+  FlowDialogs() { AnswerUnscriptedWith(Answer::Yes); }
 };
 
 }  // namespace vilmara::testing

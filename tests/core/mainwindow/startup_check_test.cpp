@@ -62,7 +62,7 @@ TEST(StartupCheck, FindsDamageThatOpensNormally) {
 // told why and may close without saving.
 TEST(StartupCheck, ReadOnlyAfterAFailedCheck) {
   TestDatabase t;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   SwitchToReadOnly(t.db(), "The database is damaged.");
   EXPECT_THROW(t->RunSql("insert into Actions (act_notes) values ('x')"), DbError);
   EXPECT_EQ(t->QueryValue("select count(*) from Actions")->toInt(), 0);  // reading goes on

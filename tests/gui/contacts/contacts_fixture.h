@@ -80,7 +80,7 @@ class ContactsFixture : public ::testing::Test {
   static int Count(const QString& sql, const SqlParams& params = {}) { return QueryValue(sql, params)->toInt(); }
 
   TestDatabase t;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   PinnedClock clock{QDateTime(QDate(2025, 6, 1), QTime(9, 0))};
   AppPaths savedPaths;
 };

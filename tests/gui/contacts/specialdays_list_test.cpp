@@ -25,6 +25,7 @@
 
 using namespace vilmara;
 using vilmara::testing::PinnedClock;
+using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
 
@@ -223,7 +224,7 @@ TEST(SpecialDaysAtStart, TheMainWindowCountsTheDaysOfTheComingDays) {
         // What an earlier start left behind goes.
         "insert into SpecialDays (type_id, con_id, con_now) values (2, 1, '2026-01-01'), (99, null, null);");
   }
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   PinnedClock clock(QDateTime(QDate(2026, 5, 13), QTime(9, 0)));
   QString count;
   QTimer driver;

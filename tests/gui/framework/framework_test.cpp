@@ -30,6 +30,7 @@
 #include "test_database.h"
 
 using namespace vilmara;
+using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
 
@@ -242,7 +243,7 @@ TEST(Framework, EscapeIsBackOnlyWhenNoPopupOrEditorTakesIt) {
 }
 
 TEST(Framework, DestructiveQuestionsDefaultToNo) {
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   QTemporaryDir dir;
   const QString existing = dir.path() + "/list.csv";
   QFile f(existing);

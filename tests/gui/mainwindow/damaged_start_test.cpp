@@ -84,7 +84,7 @@ TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
     WriteFile(path, bytes);
     if (RunTool({"--check", "--database", path}).status == 0) continue;  // not damage that --check finds
     ++started;
-    ScriptedDialogs dialogs;
+    FlowDialogs dialogs;
     QObject guard;  // ends the watch with this round, also when the program never ran its loop
     bool mainShown = false;
     std::function<void(int)> watch = [&](int left) {

@@ -22,6 +22,7 @@
 #include "scripted_dialogs.h"
 
 using namespace vilmara;
+using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 
 namespace {
@@ -57,7 +58,7 @@ int RunAndClose(const QString& appFolder, const std::function<void()>& whileRunn
 
 TEST(Program, FirstStartCreatesDatabaseShowsWindowAndAsksBeforeExit) {
   QTemporaryDir dir;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   dialogs.AnswerNext(Dialogs::Answer::No);   // first "exit?" refused: the window stays
   dialogs.AnswerNext(Dialogs::Answer::Yes);  // second one confirmed
   bool stayedOpen = false;
@@ -86,7 +87,7 @@ TEST(Program, FirstStartCreatesDatabaseShowsWindowAndAsksBeforeExit) {
 
 TEST(Program, ANewUserSavesAFirstContactWithoutVisitingTheSettings) {
   QTemporaryDir dir;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   QStringList types;
   QString shownAfterSave = "not saved";
   QStringList times;
@@ -129,7 +130,7 @@ TEST(Program, DatabaseNewerThanTheProgramEndsStartUp) {
     auto db = Database::Open(dir.path() + "/vilmara.dat");
     db->RunSql("update Settings set type_val = '10.0.0' where type_id = 14");
   }
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   EXPECT_EQ(RunProgram(*qApp, dir.path()), 1);
   EXPECT_EQ(dialogs.LastText(), "You are using an old version of Vilmara. Please install the latest upgrade.");
 }
@@ -142,7 +143,7 @@ TEST(Program, OldBackupIsRemindedAfterTheMainWindowOpens) {
     db->RunSql("update Settings set type_val = ? where type_id = 14", {VersionCaption()});
     db->RunSql("insert into Settings (type_id, type_val) values (20, '2020-01-01')");
   }
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   bool mainWasOpen = false;
   EXPECT_EQ(RunAndClose(dir.path(), [&] { mainWasOpen = FindWindow("mainmenu") != nullptr; }), 0);
   ASSERT_GE(dialogs.Messages().size(), 1);
@@ -159,7 +160,7 @@ TEST(Program, CloseAllWindowsKeepsTheMainWindowInMode0) {
   main.show();
   toolbar.show();
   other.show();
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   dialogs.AnswerNext(Dialogs::Answer::No);
   EXPECT_FALSE(CloseAllWindows(0));
   EXPECT_TRUE(other.isVisible());

@@ -21,6 +21,7 @@
 #include "test_database.h"
 
 using namespace vilmara;
+using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
@@ -82,7 +83,7 @@ class SetupScreen : public ::testing::Test {
   int Count(const QString& sql) { return QueryValue(sql)->toInt(); }
 
   TestDatabase t;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
 };
 
 }  // namespace

@@ -75,7 +75,7 @@ QString StartedDatabase(const QTemporaryDir& dir) {
 TEST(SingleInstance, ASecondStartShowsTheFirstWindow) {
   QTemporaryDir dir;
   const QString path = StartedDatabase(dir);
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   dialogs.AnswerNext(Dialogs::Answer::Yes);  // the exit question at the end
   SingleInstance::Claim second = SingleInstance::Claim::First;
   bool lockBeside = false;
@@ -118,7 +118,7 @@ TEST(SingleInstance, TheLockOfAKilledProgramIsStale) {
 TEST(SingleInstance, ARestartLetsGoOfTheLockFirst) {
   QTemporaryDir dir;
   const QString path = StartedDatabase(dir);
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   bool started = false;
   SingleInstance::Claim nextClaim = SingleInstance::Claim::Refused;
   QStringList nextArgs;
@@ -155,7 +155,7 @@ TEST(StartupCheck, HoldsTheWritesOfStartUpUntilTheFileIsChecked) {
     if (damaged) DamageAnIndexPage(path);
     const QByteArray before = ReadFile(path);
 
-    ScriptedDialogs dialogs;
+    FlowDialogs dialogs;
     bool mainWindowShown = false;
     const int status = RunWith(dir.path(), [&] {
       mainWindowShown = FindWindow("mainmenu") != nullptr;

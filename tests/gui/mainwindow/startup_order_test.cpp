@@ -17,6 +17,7 @@
 #include "scripted_dialogs.h"
 
 using namespace vilmara;
+using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 
 namespace {
@@ -72,7 +73,7 @@ class StartupOrder : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   QStringList seen;
 };
 

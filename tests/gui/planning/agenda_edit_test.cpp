@@ -20,6 +20,7 @@
 #include "fault_injection.h"
 
 using namespace vilmara;
+using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::SaveSnapshot;
 using vilmara::testing::TestDatabase;
@@ -105,7 +106,7 @@ class AgendaScreen : public ::testing::Test {
   }
 
   TestDatabase t;
-  ScriptedDialogs dialogs;
+  FlowDialogs dialogs;
   qint64 jansen = 0;
 };
 

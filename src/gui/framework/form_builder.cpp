@@ -20,8 +20,9 @@
 namespace vilmara {
 
 struct FormBuilder::Shared {
-  QList<QGridLayout*> grids;
-  QList<QLabel*> labels;
+  // The labels line up within a column of groups; a column beside it has its own width.
+  QList<QPair<QGridLayout*, int>> grids;
+  QList<QPair<QLabel*, int>> labels;
   QHBoxLayout* columns = nullptr;  // the form area: columns of groups side by side
   QList<QVBoxLayout*> column;      // each ends with a stretch, the groups go above it
 };
@@ -53,13 +54,13 @@ FormBuilder::FormBuilder(RecordScreen* screen) : screen_(screen), area_(screen->
   grid_->setVerticalSpacing(8);
   grid_->setColumnStretch(1, 1);
   first->insertLayout(0, grid_);
-  shared_->grids << grid_;
+  shared_->grids << qMakePair(grid_, 0);
 }
 
-FormBuilder::FormBuilder(RecordScreen* screen, QWidget* area, std::shared_ptr<Shared> shared)
-    : screen_(screen), area_(area), shared_(std::move(shared)) {
+FormBuilder::FormBuilder(RecordScreen* screen, QWidget* area, std::shared_ptr<Shared> shared, int column)
+    : screen_(screen), area_(area), column_(column), shared_(std::move(shared)) {
   grid_ = NewGrid(area_);
-  shared_->grids << grid_;
+  shared_->grids << qMakePair(grid_, column_);
 }
 
 FormBuilder::~FormBuilder() = default;
@@ -79,7 +80,7 @@ FormBuilder FormBuilder::Group(const QString& title, int column, bool grows) {
   new QVBoxLayout(box);
   into->insertWidget(into->count() - 1, box, grows ? 1 : 0);
   if (grows) into->setStretch(into->count() - 1, 0);
-  return FormBuilder(screen_, box, shared_);
+  return FormBuilder(screen_, box, shared_, column);
 }
 
 FormBuilder& FormBuilder::Beside() {
@@ -96,7 +97,7 @@ void FormBuilder::Place(QWidget* field, const QString& label, bool expands) {
   if (beside_ && row_) {
     InsertInRow(nullptr, 0);
     if (caption) InsertInRow(caption, 0);
-    InsertInRow(field, expands ? 1000 : 0);
+    InsertInRow(field, expands ? 1 : 0);
     beside_ = false;
     return;
   }
@@ -104,14 +105,15 @@ void FormBuilder::Place(QWidget* field, const QString& label, bool expands) {
   const int r = grid_->rowCount();
   row_ = new QHBoxLayout();
   row_->setSpacing(6);
-  row_->addWidget(field, expands ? 1000 : 0);
+  row_->addWidget(field, expands ? 1 : 0);
   // Narrow fields keep their width; the room right of them stays empty.
-  row_->addStretch(1);
+  rowEndsInStretch_ = !expands;
+  if (rowEndsInStretch_) row_->addStretch(1);
   if (caption) {
     const bool tall = qobject_cast<QPlainTextEdit*>(field) || qobject_cast<QTextEdit*>(field);
     grid_->addWidget(caption, r, 0, tall ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
     if (tall) grid_->setRowStretch(r, 1);
-    shared_->labels << caption;
+    shared_->labels << qMakePair(caption, column_);
     AlignLabels();
   }
   // A field without a caption (a check box) still lines up with the fields above it.
@@ -120,14 +122,22 @@ void FormBuilder::Place(QWidget* field, const QString& label, bool expands) {
 
 void FormBuilder::AlignLabels() {
   int width = 0;
-  for (QLabel* l : shared_->labels) width = std::max(width, l->sizeHint().width());
-  for (QGridLayout* g : shared_->grids) g->setColumnMinimumWidth(0, width);
+  for (const auto& [label, column] : shared_->labels)
+    if (column == column_) width = std::max(width, label->sizeHint().width());
+  for (const auto& [grid, column] : shared_->grids)
+    if (column == column_) grid->setColumnMinimumWidth(0, width);
 }
 
 void FormBuilder::InsertInRow(QWidget* widget, int stretch) {
+  if (stretch > 0 && rowEndsInStretch_) {
+    // A field that grows takes the room the stretch held.
+    delete row_->takeAt(row_->count() - 1);
+    rowEndsInStretch_ = false;
+  }
   // Before the stretch that ends the row; no widget is a gap between two fields.
-  if (widget) row_->insertWidget(row_->count() - 1, widget, stretch);
-  else row_->insertSpacing(row_->count() - 1, 12);
+  const int at = rowEndsInStretch_ ? row_->count() - 1 : row_->count();
+  if (widget) row_->insertWidget(at, widget, stretch);
+  else row_->insertSpacing(at, 12);
 }
 
 void FormBuilder::AddToRow(QWidget* widget) {
@@ -226,7 +236,9 @@ QPlainTextEdit* FormBuilder::Notes(const QString& column, const QString& label, 
   auto* field = new QPlainTextEdit(area_);
   field->setTabChangesFocus(true);
   Add(field, column, label, true);
-  AddToRow(NotesButton(field, title));
+  QToolButton* button = NotesButton(field, title);
+  AddToRow(button);
+  row_->setAlignment(button, Qt::AlignTop);
   return field;
 }
 
@@ -241,8 +253,8 @@ QToolButton* FormBuilder::PickButton(QLineEdit* field, const QString& source, co
 }
 
 QLabel* FormBuilder::LabelOf(const QWidget* field) const {
-  for (QLabel* l : shared_->labels)
-    if (l->buddy() == field) return l;
+  for (const auto& [label, column] : shared_->labels)
+    if (label->buddy() == field) return label;
   return nullptr;
 }
 

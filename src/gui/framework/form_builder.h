@@ -24,7 +24,7 @@ class RichTextField;
 
 // Builds a record screen's form: one line creates a field, names it after its column, binds
 // it, gives it a label with the accelerator of its text, and lays it out in a row of
-// "label | field". The labels of every group of one form share one width, so the fields line
+// "label | field". The labels of the groups in one column share one width, so the fields line
 // up from group to group.
 //
 //   FormBuilder form(this);
@@ -81,7 +81,7 @@ class FormBuilder {
 
  private:
   struct Shared;
-  FormBuilder(RecordScreen* screen, QWidget* area, std::shared_ptr<Shared> shared);
+  FormBuilder(RecordScreen* screen, QWidget* area, std::shared_ptr<Shared> shared, int column);
   template <typename T>
   T* Add(T* field, const QString& column, const QString& label, bool expands, bool typingAllowed = false);
   void Place(QWidget* field, const QString& label, bool expands);
@@ -90,9 +90,11 @@ class FormBuilder {
 
   RecordScreen* screen_;
   QWidget* area_;
+  int column_ = 0;
   QGridLayout* grid_;
   QHBoxLayout* row_ = nullptr;
   bool beside_ = false;
+  bool rowEndsInStretch_ = false;
   std::shared_ptr<Shared> shared_;
 };
 

@@ -26,7 +26,8 @@ std::optional<SaveOutcome> AnswerStale(RecordBinding& record, const StaleRecordE
       Dialogs::Icon::Warning, MessageTitle(kNote),
       e.Message() + QStringLiteral("\r\n\r\nDo you want to keep your version? It is stored over the other one.\r\n"
                                    "Choose No to see the stored version instead; your changes will not be saved."),
-      Dialogs::Buttons::YesNo);
+      // Yes writes over what the other window stored: Enter keeps what is in the file.
+      Dialogs::Buttons::YesNoDefaultNo);
   if (answer != Dialogs::Answer::Yes) return Result({SaveResult::Reload, record.Id()});
   record.Rebase();
   return std::nullopt;

@@ -7,6 +7,9 @@ namespace vilmara {
 LoadedRowsModel::LoadedRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LoadedRowsModel::Follow(RowLoader* loader) {
+  // The parts of an earlier loader must not mix with the new rows.
+  if (loader_) disconnect(loader_, nullptr, this, nullptr);
+  loader_ = loader;
   beginResetModel();
   shown_.clear();
   shownRows_ = 0;

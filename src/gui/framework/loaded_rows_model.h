@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QStringList>
 #include <deque>
 #include <memory>
@@ -46,6 +47,7 @@ class LoadedRowsModel : public QAbstractTableModel {
   std::deque<std::shared_ptr<RowSet>> waiting_;
   int waitingRows_ = 0;
   bool loading_ = false;
+  QPointer<RowLoader> loader_;
 };
 
 }  // namespace vilmara

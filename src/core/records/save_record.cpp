@@ -36,17 +36,22 @@ std::optional<SaveOutcome> AnswerStale(RecordBinding& record, const StaleRecordE
 }  // namespace
 
 SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missingFields,
-                       const std::function<void(qint64)>& alsoWrite) {
-  if (mode != QLatin1Char('D') && !missingFields.isEmpty()) {
-    const int answer = ReportError(QStringLiteral("X") + missingFields);
+                       const std::function<void(qint64)>& alsoWrite, SaveRefusal refusal) {
+  const bool leaving = refusal == SaveRefusal::AskToLeave;
+  // Leaving, the user may close and lose the changes; staying, the screen says why and stays.
+  auto refused = [&](QChar letter, const QString& detail, const QString& engineError) -> SaveOutcome {
+    if (!leaving) {
+      ShowMessage(kNote, ErrorReportText(QString(letter == QLatin1Char('X') ? QLatin1Char('N') : letter) + detail,
+                                         engineError));
+      return {SaveResult::Stay, record.Id()};
+    }
+    const int answer = ReportError(QString(letter) + detail, engineError);
     return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
-  }
+  };
+  if (mode != QLatin1Char('D') && !missingFields.isEmpty()) return refused(QLatin1Char('X'), missingFields, {});
   Database& db = CurrentDatabase();
-  if (!db.WritesRefused().isEmpty()) {
-    // A damaged file is only read: the user hears why, and may close without saving.
-    const int answer = ReportError(QStringLiteral("R"), db.WritesRefused());
-    return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
-  }
+  // A damaged file is only read: the user hears why, and may close without saving.
+  if (!db.WritesRefused().isEmpty()) return refused(QLatin1Char('R'), {}, db.WritesRefused());
   const RecordBinding::State before = record.SaveState();
   try {
     Transaction transaction(db);
@@ -63,7 +68,7 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
   } catch (const StaleRecordError& e) {
     record.RestoreState(before);
     if (const auto outcome = AnswerStale(record, e)) return *outcome;
-    return SaveRecord(record, mode, missingFields, alsoWrite);
+    return SaveRecord(record, mode, missingFields, alsoWrite, refusal);
   } catch (const DbError& e) {
     record.RestoreState(before);
     if (e.IsLocked()) {
@@ -76,8 +81,7 @@ SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missing
       ReportError(QStringLiteral("D"), e.Message());
       return {SaveResult::Stay, record.Id()};
     }
-    const int answer = ReportError(QStringLiteral("X"), e.Message());
-    return {answer == 6 ? SaveResult::Discarded : SaveResult::Stay, record.Id()};
+    return refused(QLatin1Char('X'), {}, e.Message());
   }
 }
 

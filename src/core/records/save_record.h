@@ -16,6 +16,10 @@ enum class SaveResult {
   Reload,     // the row was changed elsewhere and the user chose to see the stored version
 };
 
+// How a refused save is told. A screen that is being left asks whether to close and lose the
+// changes; a screen that stays (storing before it shows another row) only says why.
+enum class SaveRefusal { AskToLeave, Stay };
+
 struct SaveOutcome {
   SaveResult result = SaveResult::Stay;
   qint64 id = 0;
@@ -29,6 +33,7 @@ struct SaveOutcome {
 // the user is told, keeps the edits, and may store their version or reload the stored one.
 // What was stored is announced through DataEvents.
 SaveOutcome SaveRecord(RecordBinding& record, QChar mode, const QString& missingFields,
-                       const std::function<void(qint64 id)>& alsoWrite = {});
+                       const std::function<void(qint64 id)>& alsoWrite = {},
+                       SaveRefusal refusal = SaveRefusal::AskToLeave);
 
 }  // namespace vilmara

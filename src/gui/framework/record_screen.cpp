@@ -25,11 +25,11 @@ RecordScreen::RecordScreen(const QString& name, const QString& helpSubject, cons
   confirmation_->setObjectName(QStringLiteral("confirmation"));
   layout->addWidget(confirmation_);
 
-  auto* bottom = new QHBoxLayout();
+  auto* bottom = bottom_ = new QHBoxLayout();
   buttons_ = new QHBoxLayout();
   bottom->addLayout(buttons_);
   bottom->addStretch(1);
-  auto* help = new QPushButton(QStringLiteral("&Help"), this);
+  auto* help = help_ = new QPushButton(QStringLiteral("&Help"), this);
   help->setObjectName(QStringLiteral("help"));
   help->setToolTip(QStringLiteral("Show the help for this screen."));
   help->setAutoDefault(false);
@@ -48,6 +48,18 @@ RecordScreen::RecordScreen(const QString& name, const QString& helpSubject, cons
   layout->addLayout(bottom);
 }
 
+void RecordScreen::AddBesideHelp(QWidget* widget) { bottom_->insertWidget(bottom_->indexOf(help_), widget); }
+
+void RecordScreen::AddAboveForm(QWidget* widget) {
+  auto* main = static_cast<QVBoxLayout*>(layout());
+  main->insertWidget(main->indexOf(form_), widget);
+}
+
+void RecordScreen::AddAboveButtons(QLayout* row) {
+  auto* main = static_cast<QVBoxLayout*>(layout());
+  main->insertLayout(main->indexOf(bottom_), row);
+}
+
 void RecordScreen::Bind(QWidget* widget, const QString& column) { fields_.Bind(widget, table_, column); }
 
 void RecordScreen::BindField(QWidget* widget, const QString& column, const FieldBinder::Options& options) {
@@ -64,28 +76,42 @@ bool RecordScreen::Open() {
   opening_ = *opening;
   const QChar mode = opening_.mode;
   try {
-    for (const auto& work : atOpen_) work();
-    record_ = std::make_unique<RecordBinding>(CurrentDatabase(), table_, idColumn_);
-    if (mode == QLatin1Char('I')) {
-      record_->StartNew();
-      fields_.ReadFrom(*record_);
-    } else if (!record_->Load(opening_.id)) {
+    RunAtOpen();
+    PrepareRecord();
+    if (!ShowRecord(mode, opening_.id)) {
       // Deleted meanwhile, in another window: there is nothing to show.
       ReportError(QString(mode), QStringLiteral("This information no longer exists."));
       return false;
-    } else {
-      fields_.ReadFrom(*record_);
     }
-    SetMode(mode);
-    AfterLoad();
-    if (mode == QLatin1Char('I')) ApplyDefaults();
-    fields_.MarkClean();
-    active_ = true;
     return true;
   } catch (const DbError& e) {
     ReportError(QString(mode), e.Message());
     return false;
   }
+}
+
+void RecordScreen::RunAtOpen() {
+  for (const auto& work : atOpen_) work();
+}
+
+void RecordScreen::PrepareRecord() {
+  record_ = std::make_unique<RecordBinding>(CurrentDatabase(), table_, idColumn_);
+}
+
+bool RecordScreen::ShowRecord(QChar mode, qint64 id) {
+  if (!record_) PrepareRecord();
+  if (mode == QLatin1Char('I')) {
+    record_->StartNew();
+  } else if (!record_->Load(id)) {
+    return false;
+  }
+  fields_.ReadFrom(*record_);
+  SetMode(mode);
+  AfterLoad();
+  if (mode == QLatin1Char('I')) ApplyDefaults();
+  fields_.MarkClean();
+  active_ = true;
+  return true;
 }
 
 void RecordScreen::SetMode(QChar mode) {
@@ -123,7 +149,7 @@ void RecordScreen::Back() {
   if (const auto outcome = RunSaveStep()) Finish(*outcome);
 }
 
-std::optional<SaveOutcome> RecordScreen::RunSaveStep() {
+std::optional<SaveOutcome> RecordScreen::RunSaveStep(SaveRefusal refusal) {
   if (mode_ != QLatin1Char('D')) {
     // A date that cannot be read keeps the focus; nothing is stored.
     for (DateField* date : findChildren<DateField*>())
@@ -133,7 +159,7 @@ std::optional<SaveOutcome> RecordScreen::RunSaveStep() {
     if (!CheckBeforeSave()) return std::nullopt;
   }
   return SaveRecord(*record_, mode_, mode_ == QLatin1Char('D') ? QString() : MissingFields(),
-                    [this](qint64 id) { AlsoWrite(id); });
+                    [this](qint64 id) { AlsoWrite(id); }, refusal);
 }
 
 bool RecordScreen::StoreInPlace() {

@@ -27,6 +27,8 @@ class RecordScreen : public Screen {
                QWidget* parent = nullptr);
 
   QChar Mode() const { return mode_; }
+  const QString& Table() const { return table_; }
+  const QString& IdColumn() const { return idColumn_; }
   qint64 RecordId() const { return record_ ? record_->Id() : 0; }
   QString ParentValue() const { return opening_.parent; }
   const RecordOpening& Opening() const { return opening_; }
@@ -59,6 +61,11 @@ class RecordScreen : public Screen {
  protected:
   // The row of buttons left of Back.
   QHBoxLayout* ButtonRow() const { return buttons_; }
+  // A button on the right, before Help.
+  void AddBesideHelp(QWidget* widget);
+  // A line of the screen above the form (an introduction) or between the form and the buttons.
+  void AddAboveForm(QWidget* widget);
+  void AddAboveButtons(QLayout* layout);
   // Binds a field to a column of the screen's table.
   void Bind(QWidget* widget, const QString& column);
 
@@ -80,10 +87,18 @@ class RecordScreen : public Screen {
 
   void closeEvent(QCloseEvent* event) override;
 
+  // For screens that show more than one row in their life (a browsing screen):
+  // the work registered with AtOpen, a fresh binding of the table, showing a row (mode "I"
+  // starts a new one) - false when the row no longer exists - and the save step, where
+  // `refusal` says whether a refused save asks to leave the screen.
+  void RunAtOpen();
+  void PrepareRecord();
+  bool ShowRecord(QChar mode, qint64 id);
+  std::optional<SaveOutcome> RunSaveStep(SaveRefusal refusal = SaveRefusal::AskToLeave);
+  void SetActive(bool active) { active_ = active; }
+
  private:
   void SetMode(QChar mode);
-  // Checks and stores; nullopt when the screen's own checks refused (they said why).
-  std::optional<SaveOutcome> RunSaveStep();
   void Finish(SaveOutcome outcome);
 
   QString table_;
@@ -98,6 +113,8 @@ class RecordScreen : public Screen {
   SaveOutcome lastOutcome_;
   QWidget* form_;
   QHBoxLayout* buttons_;
+  QHBoxLayout* bottom_;
+  QPushButton* help_;
   QLabel* confirmation_;
   QPushButton* back_;
   QPushButton* cancel_;

@@ -113,6 +113,55 @@ TEST_F(ContactsCard, BrowsesNewestFirstStoresOnEveryMoveAndStaysAtTheEnds) {
   EXPECT_EQ(s->property("shownContactId").toLongLong(), c);
 }
 
+TEST_F(ContactsCard, MovingNeverWritesOverAContactChangedOrDeletedElsewhere) {
+  const qint64 a = AddContact("Aalders", "Anna");
+  const qint64 c = AddContact("Claassen", "Cor");
+  Contacts* s = Open("*");
+  ASSERT_EQ(s->ShownContactId(), c);
+
+  // Another window stored another city: No shows the stored contact, and the card stays.
+  RunSql("update Contacts set con_city = 'Zwolle' where con_id = ?", {c});
+  Line(s, "con_city")->setText("Kampen");
+  dialogs.AnswerNext(Dialogs::Answer::No);
+  Click(s, "conn_next");
+  EXPECT_TRUE(dialogs.LastText().startsWith("This information has been changed in another window meanwhile."));
+  EXPECT_EQ(s->ShownContactId(), c);
+  EXPECT_EQ(Line(s, "con_city")->text(), "Zwolle");
+
+  // Yes stores the user's version over it, and the card moves on.
+  RunSql("update Contacts set con_city = 'Hattem' where con_id = ?", {c});
+  Line(s, "con_city")->setText("Kampen");
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  Click(s, "conn_next");
+  EXPECT_EQ(Stored("con_city", c), "Kampen");
+  EXPECT_EQ(s->ShownContactId(), a);
+
+  // Deleted meanwhile: said; No keeps what was typed, Yes gives it up and the card moves on.
+  RunSql("delete from Contacts where con_id = ?", {a});
+  Line(s, "con_city")->setText("Urk");
+  dialogs.AnswerNext(Dialogs::Answer::No);
+  Click(s, "conn_first");
+  EXPECT_TRUE(dialogs.LastText().startsWith("This information no longer exists."));
+  EXPECT_EQ(Line(s, "con_city")->text(), "Urk");
+  EXPECT_EQ(Count("select count(*) from Contacts"), 1);
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  Click(s, "conn_first");
+  EXPECT_EQ(s->ShownContactId(), c);
+  EXPECT_EQ(s->PositionText(), "1 from 1");
+  EXPECT_EQ(Count("select count(*) from Contacts"), 1);
+
+  // A read that fails on the way is reported, and the program goes on.
+  AddContact("Dekker");
+  s = Open("*");
+  RunSql("alter table Contacts rename to ContactsAway");
+  dialogs.Clear();
+  Click(s, "conn_next");
+  EXPECT_TRUE(dialogs.LastText().startsWith("It is not possible to view this information."))
+      << dialogs.LastText().toStdString();
+  EXPECT_TRUE(s->isVisible());
+  RunSql("alter table ContactsAway rename to Contacts");
+}
+
 TEST_F(ContactsCard, AgeTooltipsFollowTheDateFields) {
   AddContact("Visser", "Anna");
   Contacts* s = Open("*");

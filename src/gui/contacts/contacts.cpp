@@ -25,6 +25,7 @@
 #include "gui/exchange/printing.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/form_builder.h"
+#include "gui/framework/form_rows.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/guard.h"
 #include "gui/framework/screen_registry.h"
@@ -42,12 +43,6 @@ void SetUnderlined(QPushButton* button, bool on) {
   if (font.underline() == on) return;
   font.setUnderline(on);
   button->setFont(font);
-}
-
-// A short field in a row made for a long one keeps to the left, under the fields above it.
-void KeepLeft(QWidget* area, QWidget* field) {
-  for (QBoxLayout* row : area->findChildren<QBoxLayout*>())
-    if (row->indexOf(field) >= 0) row->setAlignment(field, Qt::AlignLeft);
 }
 
 }  // namespace

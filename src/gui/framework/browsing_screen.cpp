@@ -280,6 +280,16 @@ void BrowsingScreen::ForgetShown(qint64 id) {
   ShowRow(pos_ > 0 ? pos_ - 1 : 0);
 }
 
+void BrowsingScreen::ShowAddedRow(qint64 id) {
+  if (!StoreShown()) return;
+  if (source_ == Source::All && open_) {
+    ids_ << id;
+    ShowRow(static_cast<int>(ids_.size()) - 1);
+    return;
+  }
+  Reload(QString::number(id));
+}
+
 void BrowsingScreen::Back() {
   if (open_ && !StoreShown(false, SaveRefusal::AskToLeave)) return;
   open_ = false;

@@ -61,6 +61,9 @@ class BrowsingScreen : public RecordScreen {
   bool StoreShown(bool evenUntouched = false, SaveRefusal refusal = SaveRefusal::Stay);
   // After the screen deleted the shown row itself: shows the one before it, or hides.
   void ForgetShown(qint64 id);
+  // A row the screen added itself (a copy): shown, at the end of what the screen walks, or
+  // alone when the screen was not walking every row.
+  void ShowAddedRow(qint64 id);
 
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

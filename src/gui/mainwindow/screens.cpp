@@ -5,6 +5,11 @@
 #include "gui/contacts/family_list.h"
 #include "gui/contacts/specialdays_list.h"
 #include "gui/framework/screen_registry.h"
+#include "gui/library/bible_edit.h"
+#include "gui/library/bible_list.h"
+#include "gui/library/library.h"
+#include "gui/library/library_copy.h"
+#include "gui/library/library_text.h"
 #include "gui/mainwindow/setup.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
@@ -25,6 +30,11 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kSetup, [] { return new Setup(); });
   RegisterScreen(screen::kSpecialdaysList, [] { return new SpecialdaysList(); });
   RegisterScreen(screen::kWelcome, [] { return new Welcome(); });
+  RegisterScreen(screen::kLibrary, [] { return new Library(); });
+  RegisterScreen(screen::kLibraryCopy, [] { return new LibraryCopy(); });
+  RegisterScreen(screen::kLibraryText, [] { return new LibraryText(); });
+  RegisterScreen(screen::kBibleList, [] { return new BibleList(); });
+  RegisterScreen(screen::kBibleEdit, [] { return new BibleEdit(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
 }
 

@@ -82,22 +82,29 @@ TextIndexRepair EnsureLibraryTextIndex(Database& db, const std::function<void(in
   Transaction transaction(db);
   if (!HasColumn(db, QStringLiteral("LibraryDocs"), QStringLiteral("libdoc_plain")))
     db.RunSql(QStringLiteral("alter table LibraryDocs add column libdoc_plain text"));
-  bool rebuild = false;
-  if (!HasObject(db, QStringLiteral("table"), kIndex)) {
+  bool complete = HasObject(db, QStringLiteral("table"), kIndex);
+  for (const auto& trigger : kTriggers)
+    complete = complete && HasObject(db, QStringLiteral("trigger"), QString::fromLatin1(trigger[0]));
+  if (!complete) {
+    // Made anew: the words are filled in first, with no trigger telling an index that does
+    // not hold them yet, and the index is then built from them in one go.
+    for (const auto& trigger : kTriggers)
+      db.RunSql(QStringLiteral("drop trigger if exists ") + QString::fromLatin1(trigger[0]));
+    db.RunSql(QStringLiteral("drop table if exists LibraryDocsIndex"));
+    FillMissingWords(db, repair, progress);
     db.RunSql(QStringLiteral("create virtual table LibraryDocsIndex using fts5(libdoc_plain, content='LibraryDocs', "
                              "content_rowid='libdoc_id', tokenize='trigram')"));
-    rebuild = true;
-  }
-  for (const auto& trigger : kTriggers)
-    if (!HasObject(db, QStringLiteral("trigger"), QString::fromLatin1(trigger[0]))) {
-      db.RunSql(QString::fromLatin1(trigger[1]));
-      rebuild = true;  // writes made without it are not in the index
-    }
-  FillMissingWords(db, repair, progress);
-  if (rebuild || Count(db, QStringLiteral("select count(*) from LibraryDocsIndex_docsize")) !=
-                     Count(db, QStringLiteral("select count(*) from LibraryDocs"))) {
+    for (const auto& trigger : kTriggers) db.RunSql(QString::fromLatin1(trigger[1]));
     db.RunSql(QStringLiteral("insert into LibraryDocsIndex (LibraryDocsIndex) values ('rebuild')"));
     repair.rebuilt = true;
+  } else {
+    // The index holds every text, those without words as empty: the triggers replace them.
+    FillMissingWords(db, repair, progress);
+    if (Count(db, QStringLiteral("select count(*) from LibraryDocsIndex_docsize")) !=
+        Count(db, QStringLiteral("select count(*) from LibraryDocs"))) {
+      db.RunSql(QStringLiteral("insert into LibraryDocsIndex (LibraryDocsIndex) values ('rebuild')"));
+      repair.rebuilt = true;
+    }
   }
   transaction.Commit();
   return repair;

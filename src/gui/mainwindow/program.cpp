@@ -9,6 +9,7 @@
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
+#include "core/library/library_texts.h"
 #include "core/notes/pictures.h"
 #include "core/records/settings.h"
 #include "core/mainwindow/startup.h"
@@ -16,6 +17,7 @@
 #include "core/base/log.h"
 #include "core/base/version.h"
 #include "core/records/upgrade.h"
+#include "gui/framework/progress.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/start_window.h"
 #include "gui/mainwindow/main_menu.h"
@@ -23,6 +25,25 @@
 #include "gui/mainwindow/startup_screens.h"
 
 namespace vilmara {
+namespace {
+
+// The full-text index of the library's texts: made when missing (a file of an earlier
+// version, or one another program wrote to), with the progress shown while texts are read.
+void BringLibraryIndexInStep(Database& db) {
+  try {
+    if (!LibraryTextIndexNeedsRepair(db)) return;
+    const QString label = QStringLiteral("The texts of the library are made searchable");
+    ShowProgress(label, 0);
+    EnsureLibraryTextIndex(db, [&label](int done, int total) { ShowProgress(label, total > 0 ? done * 99 / total : 99); });
+    ShowProgress(QString(), 100);
+  } catch (const std::exception& e) {
+    ShowProgress(QString(), 100);
+    ShowMessage(kProblem, QStringLiteral("The texts of the library cannot be made searchable.\r\n\r\nThe error is: ") +
+                              QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace
 
 int RunProgram(QApplication& app, const QString& appFolder) {
   auto start = std::make_unique<StartWindow>();
@@ -81,6 +102,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
       ShowMessage(kProblem, QStringLiteral("The special days cannot be brought up to date.\r\n\r\nThe error is: ") +
                                 QString::fromUtf8(e.what()));
     }
+    BringLibraryIndexInStep(*db);
   });
 
   try {

@@ -81,15 +81,26 @@ TEST_F(LibraryTexts, TheIndexFollowsEveryWriter) {
   RunSql("delete from LibraryDocs where libdoc_lib_id = 4");
   EXPECT_TRUE(FindInLibraryTexts(t.db(), "abide").isEmpty());
   EXPECT_FALSE(LibraryTextIndexNeedsRepair(t.db()));
+  // The engine's own check of the index against the texts finds nothing wrong.
+  RunSql("insert into LibraryDocsIndex (LibraryDocsIndex, rank) values ('integrity-check', 1)");
 }
 
 TEST_F(LibraryTexts, AMissingIndexIsMadeAgainFromTheTexts) {
+  // As in a file of an earlier version: texts without their words, no index, no triggers.
+  for (const char* trigger : {"LibraryDocs_index_insert", "LibraryDocs_index_delete", "LibraryDocs_index_update",
+                              "LibraryDocs_words_stale"})
+    RunSql(QString("drop trigger %1").arg(trigger));
   RunSql("drop table LibraryDocsIndex");
+  RunSql("update LibraryDocs set libdoc_plain = null");
   EXPECT_TRUE(LibraryTextIndexNeedsRepair(t.db()));
   int calls = 0;
   const TextIndexRepair repair = EnsureLibraryTextIndex(t.db(), [&](int, int) { ++calls; });
   EXPECT_TRUE(repair.rebuilt);
+  EXPECT_EQ(repair.textsFilled, 3);
+  EXPECT_GT(calls, 0);
   EXPECT_EQ(FindInLibraryTexts(t.db(), "grace"), (QSet<qint64>{1, 3}));
+  EXPECT_EQ(QueryValue("pragma integrity_check")->toString(), "ok");
+  RunSql("insert into LibraryDocsIndex (LibraryDocsIndex, rank) values ('integrity-check', 1)");
   EXPECT_FALSE(LibraryTextIndexNeedsRepair(t.db()));
   // The index keeps no copy of the words: it reads them from LibraryDocs.
   EXPECT_FALSE(QueryValue("select 1 from sqlite_master where name = 'LibraryDocsIndex_content'").has_value());

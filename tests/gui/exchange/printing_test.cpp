@@ -50,7 +50,7 @@ TEST_F(Printing, ScreenPrintsOnOnePage) {
   EXPECT_FALSE(QFile::exists(Pdf()));
   EXPECT_EQ(dialogs.LastText(), "prt");
 
-  dialogs.ExportNext("ok;prt");
+  dialogs.ExportNext(ExportChoice::Print());
   EXPECT_TRUE(PrintScreen(&screen));
   EXPECT_EQ(PdfPages(Pdf()), 1);
 }
@@ -59,7 +59,7 @@ TEST_F(Printing, RichTextPrintsTheSelectionOrAll) {
   QTextEdit field;
   for (int i = 1; i <= 200; ++i) field.append(QStringLiteral("Paragraph %1 of the sermon.").arg(i));
 
-  dialogs.ExportNext("ok;prt");
+  dialogs.ExportNext(ExportChoice::Print());
   EXPECT_TRUE(PrintRichText(&field));
   const int all = PdfPages(Pdf());
   EXPECT_GT(all, 1);
@@ -68,7 +68,7 @@ TEST_F(Printing, RichTextPrintsTheSelectionOrAll) {
   cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
   field.setTextCursor(cursor);
   CurrentPrinterChoice().pdfFile = dir.filePath("selection.pdf");
-  dialogs.ExportNext("ok;prt");
+  dialogs.ExportNext(ExportChoice::Print());
   EXPECT_TRUE(PrintRichText(&field));
   EXPECT_EQ(PdfPages(Pdf()), 1);
   EXPECT_TRUE(dialogs.Messages().size() == 2) << dialogs.LastText().toStdString();  // the two dialogs only
@@ -79,7 +79,7 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsReported) {
   QTextEdit field(QStringLiteral("Text"));
   QLabel screen(QStringLiteral("Screen"));
   for (bool richText : {true, false}) {
-    dialogs.ExportNext("ok;prt");
+    dialogs.ExportNext(ExportChoice::Print());
     EXPECT_FALSE(richText ? PrintRichText(&field) : PrintScreen(&screen));
     EXPECT_EQ(dialogs.LastTitle(), "Problem");
     EXPECT_TRUE(dialogs.LastText().contains(Pdf())) << dialogs.LastText().toStdString();

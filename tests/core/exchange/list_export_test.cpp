@@ -15,6 +15,7 @@
 namespace vilmara {
 namespace {
 
+using testing::PdfPages;
 using testing::ReadFile;
 
 // A list as a grid hands it over: headers, shown widths and the cells' texts.
@@ -56,14 +57,6 @@ TestList Numbered(int rows) {
 // The writers to a file, for the tests that hold for both.
 using FileWriter = void (*)(const ListExportData&, const QString&, const ExportProgress&);
 const FileWriter kFileWriters[] = {&WriteListCsv, &WriteListXlsx};
-
-int PdfPages(const QString& path) {
-  const QByteArray pdf = ReadFile(path);
-  int pages = 0;
-  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
-    if (pdf.mid(at + 11, 1) != "s") ++pages;  // not "/Type /Pages"
-  return pages;
-}
 
 TEST(ListExport, TitleNamesUserAndCaption) {
   EXPECT_EQ(ListExportTitle("Anna", "Actions (3)"), "Vilmara report of Anna: Actions (3)");

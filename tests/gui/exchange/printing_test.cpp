@@ -10,21 +10,13 @@
 
 #include "core/exchange/printer_choice.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 
 using namespace vilmara;
+using vilmara::testing::PdfPages;
 using vilmara::testing::ScriptedDialogs;
 
 namespace {
-
-int PdfPages(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray pdf = file.readAll();
-  int pages = 0;
-  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
-    if (pdf.mid(at + 11, 1) != "s") ++pages;
-  return pages;
-}
 
 class Printing : public ::testing::Test {
  protected:

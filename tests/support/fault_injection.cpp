@@ -31,4 +31,22 @@ void RemoveInjectedFaults(Database& db) {
   for (int r = 0; r < triggers.Count(); ++r) db.RunSql(QStringLiteral("drop trigger temp.") + triggers.At(r, 0).toString());
 }
 
+FailingDevice::FailingDevice(qint64 room, const QString& reason) : room_(room), reason_(reason) {
+  open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 FailingDevice::readData(char*, qint64) { return -1; }
+
+qint64 FailingDevice::writeData(const char* data, qint64 size) {
+  const qint64 left = room_ - written_.size();
+  if (left <= 0 && size > 0) {
+    ++refusals_;
+    setErrorString(reason_);
+    return -1;
+  }
+  const qint64 taken = qMin(size, left);
+  written_.append(data, taken);
+  return taken;
+}
+
 }  // namespace vilmara::testing

@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace vilmara {
@@ -18,5 +20,28 @@ void FailInsertsAfter(Database& db, const QString& table, int rows,
 
 // The disk has room again: every refusal made above is lifted.
 void RemoveInjectedFaults(Database& db);
+
+// A device that takes `room` bytes and refuses every byte after them, as a disk that fills up
+// does: the write that reaches the limit is cut short, and the next ones fail with `reason`.
+// What did land can be read back with Written(). Opens itself for writing.
+class FailingDevice : public QIODevice {
+ public:
+  explicit FailingDevice(qint64 room, const QString& reason = QStringLiteral("No space left on device"));
+
+  const QByteArray& Written() const { return written_; }
+  // How many writes were refused.
+  int Refusals() const { return refusals_; }
+  bool isSequential() const override { return true; }
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override;
+  qint64 writeData(const char* data, qint64 size) override;
+
+ private:
+  qint64 room_;
+  QString reason_;
+  QByteArray written_;
+  int refusals_ = 0;
+};
 
 }  // namespace vilmara::testing

@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
+
+namespace vilmara {
+
+void PrintTo(const ExportChoice& choice, std::ostream* out) {
+  static const char* const kinds[] = {"Back", "Csv", "Workbook", "Print"};
+  *out << kinds[static_cast<int>(choice.kind)] << " \"" << choice.path.toStdString() << '"';
+  if (choice.labels) *out << " labels " << choice.labels->across << 'x' << choice.labels->down << " from " << choice.labels->first;
+}
+
+}  // namespace vilmara
 
 namespace vilmara::testing {
 
@@ -73,11 +84,10 @@ Dialogs::PickAnswer ScriptedDialogs::PickValue(const QString& caption, const QSt
   return answer;
 }
 
-QString ScriptedDialogs::ExportChoice(const QString& openingText) {
+ExportChoice ScriptedDialogs::ChooseExport(const QString& openingText) {
   shown_.push_back({QStringLiteral("export"), openingText});
-  if (exports_.isEmpty()) return openingText;  // the user went back
-  const QString result = exports_.takeFirst();
-  return result.isEmpty() ? openingText : result;
+  if (exports_.isEmpty()) return {};  // the user went back
+  return exports_.takeFirst();
 }
 
 }  // namespace vilmara::testing

@@ -4,8 +4,14 @@
 #include <QStringList>
 #include <optional>
 #include <functional>
+#include <iosfwd>
 
 #include "core/base/dialogs.h"
+
+namespace vilmara {
+// Lets a failed comparison of two choices show them.
+void PrintTo(const ExportChoice& choice, std::ostream* out);
+}  // namespace vilmara
 
 namespace vilmara::testing {
 
@@ -37,8 +43,8 @@ class ScriptedDialogs : public Dialogs {
   void NotesNext(const QString& text, bool ok = true) { notes_ << qMakePair(text, ok); }
   void PickNext(PickAnswer answer, const QString& value) { picks_ << qMakePair(answer, value); }
   QStringList LastPickValues() const { return lastPickValues_; }
-  // The export dialog's next result text ("ok;csv;<file>", "ok;xls;", "ok;prt", or "" to go back).
-  void ExportNext(const QString& result) { exports_ << result; }
+  // The export dialog's next choice; a choice of Kind::Back (the default) goes back.
+  void ExportNext(const ExportChoice& choice = {}) { exports_ << choice; }
 
   const QList<Shown>& Messages() const { return shown_; }
   QString LastText() const { return shown_.isEmpty() ? QString() : shown_.last().text; }
@@ -53,11 +59,11 @@ class ScriptedDialogs : public Dialogs {
   bool EditNotes(const QString& title, QString* text) override;
   PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
                        QString* chosen) override;
-  QString ExportChoice(const QString& openingText) override;
+  ExportChoice ChooseExport(const QString& openingText) override;
 
  private:
   std::function<void()> duringBox_;
-  QStringList exports_;
+  QList<ExportChoice> exports_;
   QList<QPair<QString, bool>> notes_;
   QList<QPair<PickAnswer, QString>> picks_;
   QStringList lastPickValues_;

@@ -9,6 +9,9 @@ namespace vilmara::testing {
 QByteArray ReadFile(const QString& path);
 // Writes the bytes, replacing the file; fails the running test when it cannot.
 void WriteFile(const QString& path, const QByteArray& bytes);
+// The pages of a PDF file we wrote (Qt's writer leaves its objects uncompressed); none when
+// there is no file (a writer that started no page may leave none).
+int PdfPages(const QString& path);
 
 // What a command-line tool printed and answered.
 struct ToolRun {

@@ -18,7 +18,7 @@ class ConsoleDialogs final : public Dialogs {
   PickAnswer PickValue(const QString&, const QString&, const QStringList&, QString*) override {
     return PickAnswer::Back;
   }
-  QString ExportChoice(const QString& openingText) override { return openingText; }
+  ExportChoice ChooseExport(const QString&) override { return {}; }
 };
 
 Dialogs* g_dialogs = nullptr;

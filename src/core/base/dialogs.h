@@ -1,8 +1,38 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vilmara {
+
+// What the user chose in the export and print dialog. The parts are fields, not a joined text,
+// so a ";" in a file name is just a character of the name.
+struct ExportChoice {
+  enum class Kind {
+    Back,      // the user went back: nothing is to happen
+    Csv,       // a CSV file at `path`
+    Workbook,  // a spreadsheet at `path`; an empty path only opens it to look at
+    Print,     // the printer (or PDF file) chosen in the dialog
+  };
+  // Printing a mailing on sheets of labels: labels across and down a sheet, and the first
+  // label to print on (1-based, counted across).
+  struct Labels {
+    int across = 0;
+    int down = 0;
+    int first = 1;
+    bool operator==(const Labels&) const = default;
+  };
+
+  Kind kind = Kind::Back;
+  QString path;
+  std::optional<Labels> labels;
+
+  bool Chosen() const { return kind != Kind::Back; }
+  static ExportChoice Csv(const QString& path) { return {Kind::Csv, path, std::nullopt}; }
+  static ExportChoice Workbook(const QString& path = QString()) { return {Kind::Workbook, path, std::nullopt}; }
+  static ExportChoice Print(std::optional<Labels> labels = std::nullopt) { return {Kind::Print, QString(), labels}; }
+  bool operator==(const ExportChoice&) const = default;
+};
 
 // Every modal interaction of the program goes through this one interface: message boxes,
 // questions, file dialogs and input boxes. The window program installs the real dialogs;
@@ -31,9 +61,9 @@ class Dialogs {
                                QString* chosen) = 0;
 
   // The export and print dialog, opened with "" (a list export), "prt" (printing) or
-  // "prt_mail" (printing a mailing). Answers its result text: "ok;csv;<file>", "ok;xls;",
-  // "ok;prt" (with ";across;down;first" for labels), or the opening text when the user went back.
-  virtual QString ExportChoice(const QString& openingText) = 0;
+  // "prt_mail" (printing a mailing, which may go on labels). Answers Kind::Back when the user
+  // went back.
+  virtual ExportChoice ChooseExport(const QString& openingText) = 0;
 };
 
 // The installed dialogs; without any installed, every box answers as if OK/No was chosen and

@@ -15,28 +15,32 @@ QString ListExportTitle(const QString& userName, const QString& caption) {
 
 namespace {
 
+// `path` is empty for a device that is not a file of ours.
 [[noreturn]] void Fail(const QString& path, const QString& reason) {
+  if (path.isEmpty())
+    throw std::runtime_error(QStringLiteral("The list could not be written: %1").arg(reason).toStdString());
   throw std::runtime_error(
       QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
-}  // namespace
-
 // RFC 4180 in UTF-8: every field quoted, inner quotes doubled, CR LF after every line, the
 // header line first. Lines carry exactly the list's columns, with no empty field after the
 // last one: a trailing empty column only shows up as a nameless extra column in every reader.
-void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(path, file.errorString());
-
+void WriteCsv(const ListExportData& list, QIODevice& out, const QString& path, const ExportProgress& progress) {
   RowProgress rows(progress, list.rowCount);
   rows.Start();
 
   constexpr qsizetype kChunk = 1 << 16;
   QByteArray buffer;
   buffer.reserve(kChunk + 4096);
+  // A device may take part of a write; what it did not take is offered again, and only a write
+  // that takes nothing is a failure.
   auto flush = [&] {
-    if (file.write(buffer) != buffer.size()) Fail(path, file.errorString());
+    for (qsizetype done = 0; done < buffer.size();) {
+      const qint64 written = out.write(buffer.constData() + done, buffer.size() - done);
+      if (written <= 0) Fail(path, out.errorString());
+      done += written;
+    }
     buffer.clear();
   };
   const qsizetype columns = list.headers.size();
@@ -57,10 +61,22 @@ void WriteListCsv(const ListExportData& list, const QString& path, const ExportP
     rows.Row(row + 1);
   }
   flush();
+  rows.Finish();
+}
+
+}  // namespace
+
+void WriteListCsv(const ListExportData& list, QIODevice& out, const ExportProgress& progress) {
+  WriteCsv(list, out, QString(), progress);
+}
+
+void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(path, file.errorString());
+  WriteCsv(list, file, path, progress);
   if (!file.flush()) Fail(path, file.errorString());
   file.close();
   if (file.error() != QFileDevice::NoError) Fail(path, file.errorString());
-  rows.Finish();
 }
 
 }  // namespace vilmara

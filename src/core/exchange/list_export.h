@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QIODevice;
 class QPagedPaintDevice;
 
 namespace vilmara {
@@ -31,6 +32,8 @@ QString ListExportTitle(const QString& userName, const QString& caption);
 // Each writer throws std::runtime_error with the reason when it fails; a partly written CSV
 // file stays on disk, as it was.
 void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
+// The same text onto a device open for writing; a write it does not take whole is a failure.
+void WriteListCsv(const ListExportData& list, QIODevice& out, const ExportProgress& progress = {});
 void WriteListXlsx(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
 // Prints on a printer or a PDF writer: title and "Page:" on every page, the headers, then the
 // rows at their column positions. Columns wider than the page are fitted with a smaller font,

@@ -2,33 +2,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/contacts/family.h"
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
 #include "gui/framework/date_field.h"
+#include "gui/framework/form_builder.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/screen_registry.h"
 #include "core/base/screen_names.h"
 
 namespace vilmara {
 namespace {
-
-template <typename W>
-W* Named(W* w, const char* name) {
-  w->setObjectName(QLatin1String(name));
-  return w;
-}
 
 qint64 ChosenId(const QComboBox* list) {
   const QVariant data = list->currentData();
@@ -40,142 +34,76 @@ qint64 ChosenId(const QComboBox* list) {
 FamilyEdit::FamilyEdit(QWidget* parent)
     : RecordScreen(QStringLiteral("family_edit"), QStringLiteral("Contacts"), QStringLiteral("Family"),
                    QStringLiteral("fam_id"), parent) {
-  QWidget* area = FormArea();
-  auto label = [area](const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, area);
-    l->setBuddy(buddy);
-    return l;
-  };
-  auto grid = [](QGroupBox* box) {
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(8);
-    return g;
-  };
+  FormBuilder form(this);
 
   // "Contact": whose relation this is.
-  auto* contactFrame = Named(new QGroupBox(QStringLiteral("Contact"), area), "contact_frame");
-  contact_ = Named(new QLabel(contactFrame), "contact");
+  FormBuilder whose = form.Group(QStringLiteral("Contact"));
+  whose.Area()->setObjectName(QStringLiteral("contact_frame"));
+  contact_ = new QLabel(whose.Area());
+  contact_->setObjectName(QStringLiteral("contact"));
   contact_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont bold = contact_->font();
   bold.setBold(true);
   contact_->setFont(bold);
-  auto* cg = new QVBoxLayout(contactFrame);
-  cg->addWidget(contact_);
+  whose.AddRow(contact_);
 
   // "Family": the relationship, and whether the person is a contact of its own.
-  auto* familyFrame = Named(new QGroupBox(QStringLiteral("Family"), area), "family_frame");
+  FormBuilder family = form.Group(QStringLiteral("Family"));
+  family.Area()->setObjectName(QStringLiteral("family_frame"));
   auto* explanation = new QLabel(
       QStringLiteral("If the family member of this person is already in your contacts, you can simply select that "
                      "person in the below field. Otherwise you can enter the information manually."),
-      familyFrame);
+      family.Area());
   explanation->setWordWrap(true);
-  familyType_ = Named(new QComboBox(familyFrame), "fam_family_type_id");
+  family.AddRow(explanation);
+  familyType_ = family.Choice(QStringLiteral("fam_family_type_id"), QStringLiteral("&Relationship"),
+                              QStringLiteral("FamilyTypes"));
   familyType_->setMinimumContentsLength(18);
-  familyType_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  fromContacts_ =
-      Named(new QCheckBox(QStringLiteral("This person is already in my con&tacts"), familyFrame), "from_contacts");
+  fromContacts_ = new QCheckBox(QStringLiteral("This person is already in my con&tacts"), family.Area());
+  fromContacts_->setObjectName(QStringLiteral("from_contacts"));
   fromContacts_->setToolTip(
       QStringLiteral("You enter family details here, or you can enter that family as separate contacts."));
-  auto* fg = grid(familyFrame);
-  fg->addWidget(explanation, 0, 0, 1, 3);
-  fg->addWidget(label(QStringLiteral("&Relationship"), familyType_), 1, 0);
-  fg->addWidget(familyType_, 1, 1);
-  fg->addWidget(fromContacts_, 2, 1, 1, 2);
-  fg->setColumnStretch(2, 1);
-
-  // The related contact, for a linked relation.
-  selectFrame_ = Named(new QGroupBox(QStringLiteral("Select the person (if in my contacts)"), area), "select_frame");
-  related_ = Named(new QComboBox(selectFrame_), "fam_rel_con_id");
-  related_->setMaxVisibleItems(20);
-  related_->setMinimumContentsLength(30);
-  related_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  auto* sg = grid(selectFrame_);
-  sg->addWidget(label(QStringLiteral("Na&me"), related_), 0, 0);
-  sg->addWidget(related_, 0, 1);
-  sg->setColumnStretch(2, 1);
-
-  // The member's own data, for an unlinked member.
-  dataFrame_ = Named(new QGroupBox(QStringLiteral("Data of person (if not in my contacts)"), area), "data_frame");
-  surname_ = Named(new QLineEdit(dataFrame_), "fam_fullname");
-  initials_ = Named(new QLineEdit(dataFrame_), "fam_initials");
-  firstname_ = Named(new QLineEdit(dataFrame_), "fam_firstname");
-  sex_ = Named(new QComboBox(dataFrame_), "fam_sex_type_id");
-  member_ = Named(new QComboBox(dataFrame_), "fam_member_type_id");
-  // The lists are read when the screen opens, not when it is built.
-  AtOpen([this] {
-    FillListChoice(familyType_, QStringLiteral("FamilyTypes"));
-    FillListChoice(sex_, QStringLiteral("SexTypes"));
-    FillListChoice(member_, QStringLiteral("MemberTypes"));
-    related_->clear();
-    const RowSet rows =
-        OpenRecords(QStringLiteral("select con_id, con_name from view_contacts_names order by con_srt, con_name"));
-    for (int r = 0; r < rows.Count(); ++r) related_->addItem(rows.At(r, 1).toString(), rows.At(r, 0));
-  });
-  for (QComboBox* list : {sex_, member_}) {
-    list->setMinimumContentsLength(12);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  }
-  birthday_ = Named(new DateField(dataFrame_), "fam_birthday");
-  deathday_ = Named(new DateField(dataFrame_), "fam_deathday");
-  baptday_ = Named(new DateField(dataFrame_), "fam_baptday");
-  profday_ = Named(new DateField(dataFrame_), "fam_profday");
-  notes_ = Named(new QLineEdit(dataFrame_), "fam_notes");
-  connect(birthday_, &DateField::DateChanged, this, &FamilyEdit::UpdateAgeTooltip);
-
-  auto* dg = grid(dataFrame_);
-  // Two pairs of caption and field to a line; surname and notes take the whole line.
-  const struct {
-    const char* caption;
-    QWidget* field;
-    int row, column, span;
-  } placed[] = {
-      {"S&urname", surname_, 0, 0, 3},      {"&Initials", initials_, 1, 0, 1}, {"&First name", firstname_, 1, 2, 1},
-      {"&Gender", sex_, 2, 0, 1},           {"M&embership", member_, 2, 2, 1}, {"&Date of birth", birthday_, 3, 0, 1},
-      {"Dece&ased", deathday_, 3, 2, 1},    {"Ba&ptised", baptday_, 4, 0, 1},  {"&Confession", profday_, 4, 2, 1},
-      {"Note&s", notes_, 5, 0, 3},
-  };
-  for (const auto& p : placed) {
-    dg->addWidget(label(QString::fromUtf8(p.caption), p.field), p.row, p.column);
-    dg->addWidget(p.field, p.row, p.column + 1, 1, p.span);
-  }
-  dg->setColumnStretch(1, 1);
-  dg->setColumnStretch(3, 1);
-
-  // The first label column lines up across the frames.
-  int labelWidth = 0;
-  for (QGridLayout* g : {fg, sg, dg})
-    for (int r = 0; r < g->rowCount(); ++r)
-      if (auto* item = g->itemAtPosition(r, 0); item && item->widget() && item->widget() != explanation)
-        labelWidth = std::max(labelWidth, item->widget()->sizeHint().width());
-  for (QGridLayout* g : {fg, sg, dg}) g->setColumnMinimumWidth(0, labelWidth);
+  family.AddRow(QString(), fromContacts_);
 
   // One of the two person frames shows at a time, in the same place; the window keeps its
   // size when the user switches.
-  person_ = Named(new QStackedWidget(area), "person");
-  auto* selectPage = new QWidget(person_);
-  auto* selectColumn = new QVBoxLayout(selectPage);
-  selectColumn->setContentsMargins(0, 0, 0, 0);
-  selectColumn->addWidget(selectFrame_);
-  selectColumn->addStretch(1);
+  person_ = new QStackedWidget(FormArea());
+  person_->setObjectName(QStringLiteral("person"));
   auto* dataPage = new QWidget(person_);
-  auto* dataColumn = new QVBoxLayout(dataPage);
-  dataColumn->setContentsMargins(0, 0, 0, 0);
-  dataColumn->addWidget(dataFrame_);
-  dataColumn->addStretch(1);
+  auto* selectPage = new QWidget(person_);
   person_->addWidget(dataPage);
   person_->addWidget(selectPage);
+  form.AddToColumn(person_, 0, true);
 
-  auto* column = new QVBoxLayout(area);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(10);
-  column->addWidget(contactFrame);
-  column->addWidget(familyFrame);
-  column->addWidget(person_, 1);
+  // The related contact, for a linked relation.
+  FormBuilder select = form.Group(QStringLiteral("Select the person (if in my contacts)"), selectPage);
+  selectFrame_ = static_cast<QGroupBox*>(select.Area());
+  selectFrame_->setObjectName(QStringLiteral("select_frame"));
+  related_ = select.ContactChoice(QStringLiteral("fam_rel_con_id"), QStringLiteral("Na&me"));
+  related_->setMinimumContentsLength(30);
 
-  detail_ = Named(new QPushButton(QStringLiteral("Detail"), this), "goto_detail");
+  // The member's own data, for an unlinked member: two pairs of caption and field to a line.
+  FormBuilder data = form.Group(QStringLiteral("Data of person (if not in my contacts)"), dataPage);
+  dataFrame_ = static_cast<QGroupBox*>(data.Area());
+  dataFrame_->setObjectName(QStringLiteral("data_frame"));
+  surname_ = data.Text(QStringLiteral("fam_fullname"), QStringLiteral("S&urname"));
+  initials_ = data.Text(QStringLiteral("fam_initials"), QStringLiteral("&Initials"));
+  firstname_ = data.Across().Text(QStringLiteral("fam_firstname"), QStringLiteral("&First name"));
+  sex_ = data.Choice(QStringLiteral("fam_sex_type_id"), QStringLiteral("&Gender"), QStringLiteral("SexTypes"));
+  member_ = data.Across().Choice(QStringLiteral("fam_member_type_id"), QStringLiteral("M&embership"),
+                                 QStringLiteral("MemberTypes"));
+  birthday_ = data.Date(QStringLiteral("fam_birthday"), QStringLiteral("&Date of birth"));
+  deathday_ = data.Across().Date(QStringLiteral("fam_deathday"), QStringLiteral("Dece&ased"));
+  baptday_ = data.Date(QStringLiteral("fam_baptday"), QStringLiteral("Ba&ptised"));
+  profday_ = data.Across().Date(QStringLiteral("fam_profday"), QStringLiteral("&Confession"));
+  notes_ = data.Text(QStringLiteral("fam_notes"), QStringLiteral("Note&s"));
+  connect(birthday_, &DateField::DateChanged, this, &FamilyEdit::UpdateAgeTooltip);
+
+  detail_ = new QPushButton(QStringLiteral("Detail"), this);
+  detail_->setObjectName(QStringLiteral("goto_detail"));
   detail_->setToolTip(QStringLiteral("View the detail of this family member."));
-  note_ = Named(new QPushButton(QStringLiteral("N&ote"), this), "goto_postit");
+  note_ = new QPushButton(QStringLiteral("N&ote"), this);
+  note_->setObjectName(QStringLiteral("goto_postit"));
   note_->setToolTip(QStringLiteral("Add a note to this family relation."));
   for (QPushButton* b : {detail_, note_}) {
     b->setAutoDefault(false);
@@ -187,19 +115,6 @@ FamilyEdit::FamilyEdit(QWidget* parent)
   connect(related_, &QComboBox::currentIndexChanged, this, &FamilyEdit::UpdateDetail);
   connect(detail_, &QPushButton::clicked, this, &FamilyEdit::GoToDetail);
   connect(note_, &QPushButton::clicked, this, &FamilyEdit::GoToNote);
-
-  Bind(familyType_, QStringLiteral("fam_family_type_id"));
-  Bind(related_, QStringLiteral("fam_rel_con_id"));
-  Bind(surname_, QStringLiteral("fam_fullname"));
-  Bind(initials_, QStringLiteral("fam_initials"));
-  Bind(firstname_, QStringLiteral("fam_firstname"));
-  Bind(sex_, QStringLiteral("fam_sex_type_id"));
-  Bind(member_, QStringLiteral("fam_member_type_id"));
-  Bind(birthday_, QStringLiteral("fam_birthday"));
-  Bind(deathday_, QStringLiteral("fam_deathday"));
-  Bind(baptday_, QStringLiteral("fam_baptday"));
-  Bind(profday_, QStringLiteral("fam_profday"));
-  Bind(notes_, QStringLiteral("fam_notes"));
 
   setMinimumWidth(560);
   resize(620, sizeHint().height());

@@ -40,7 +40,6 @@ ExportDialog::ExportDialog(const QString& openingText, QWidget* parent) : QDialo
   setObjectName(QStringLiteral("export"));
   setModal(true);
   setWindowTitle(Printing() ? QStringLiteral("Print") : QStringLiteral("Export of list"));
-  result_ = opening_;
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);
@@ -69,7 +68,7 @@ ExportDialog::ExportDialog(const QString& openingText, QWidget* parent) : QDialo
   buttons->addWidget(back_);
   buttons->addWidget(next_);
   layout->addLayout(buttons);
-  // Back (and Escape, which rejects) leave the result at the opening text.
+  // Back (and Escape, which rejects) leave the result at Back.
   connect(back_, &QPushButton::clicked, this, &QDialog::reject);
   connect(next_, &QPushButton::clicked, this, &ExportDialog::Next);
 
@@ -221,13 +220,13 @@ void ExportDialog::NextExport() {
     return;
   }
   if (csv_->isChecked()) {
-    result_ = QStringLiteral("ok;csv;") + file;
+    result_ = ExportChoice::Csv(file);
     Store(kFile, file);  // the last CSV file is offered again
   } else {
     QString workbook = file;
     if (!workbook.isEmpty() && !workbook.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
       workbook += QStringLiteral(".xlsx");
-    result_ = QStringLiteral("ok;xls;") + workbook;
+    result_ = ExportChoice::Workbook(workbook);
   }
   Store(kExpState, csv_->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
   accept();
@@ -247,14 +246,14 @@ void ExportDialog::NextPrint() {
   }
   CurrentPrinterChoice() = choice;
 
-  result_ = QStringLiteral("ok;prt");
-  if (labels_ && labels_->isChecked())
-    result_ += QStringLiteral(";%1;%2;%3").arg(across_->value()).arg(down_->value()).arg(first_->value());
+  std::optional<ExportChoice::Labels> labels;
+  if (labels_ && labels_->isChecked()) labels = ExportChoice::Labels{across_->value(), down_->value(), first_->value()};
+  result_ = ExportChoice::Print(labels);
   if (dontAsk_) Store(kPrtState, dontAsk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   accept();
 }
 
-QString ExportDialog::Ask(const QString& openingText, QWidget* parent) {
+ExportChoice ExportDialog::Ask(const QString& openingText, QWidget* parent) {
   ExportDialog dialog(openingText, parent);
   if (dialog.ConfirmsItself()) {
     dialog.Next();

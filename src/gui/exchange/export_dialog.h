@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "core/base/dialogs.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,23 +19,23 @@ namespace vilmara {
 
 // Asks where a list goes (a CSV file or a spreadsheet) or how something is printed (printer or
 // PDF file, orientation, and for a mailing the labels). Opened with "" for a list export, "prt"
-// for printing and "prt_mail" for printing a mailing; its result text is what the dialog
-// interface's ExportChoice answers.
+// for printing and "prt_mail" for printing a mailing; its result is what the dialog interface's
+// ChooseExport answers.
 class ExportDialog : public QDialog {
   Q_OBJECT
 
  public:
   explicit ExportDialog(const QString& openingText, QWidget* parent = nullptr);
 
-  // Runs the dialog modally and answers its result text. With "prt" and "Don't ask me next
-  // time" ticked it confirms itself without being shown.
-  static QString Ask(const QString& openingText, QWidget* parent = nullptr);
+  // Runs the dialog modally and answers the choice. With "prt" and "Don't ask me next time"
+  // ticked it confirms itself without being shown.
+  static ExportChoice Ask(const QString& openingText, QWidget* parent = nullptr);
 
   bool ConfirmsItself() const;
   // "&Next >>": checks the choice, stores it and closes; a refused choice keeps it open.
   void Next();
-  // The opening text until the user confirmed.
-  QString Result() const { return result_; }
+  // Kind::Back until the user confirmed.
+  const ExportChoice& Result() const { return result_; }
 
  private:
   bool Printing() const { return opening_.startsWith(QLatin1String("prt")); }
@@ -45,7 +47,7 @@ class ExportDialog : public QDialog {
   void NextPrint();
 
   QString opening_;
-  QString result_;
+  ExportChoice result_;
   QGroupBox* exportBox_ = nullptr;
   QRadioButton* csv_ = nullptr;
   QRadioButton* spreadsheet_ = nullptr;

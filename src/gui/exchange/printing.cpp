@@ -19,7 +19,7 @@ namespace {
 constexpr double kTopTwips = 400;
 constexpr double kLeftTwips = 200;
 
-bool Chosen() { return CurrentDialogs().ExportChoice(QStringLiteral("prt")).startsWith(QLatin1String("ok")); }
+bool Chosen() { return CurrentDialogs().ChooseExport(QStringLiteral("prt")).Chosen(); }
 
 bool Problem(const QString& reason) {
   ShowMessage(kProblem, QStringLiteral("There is a problem with printing. The reason is:\r\n\r\n") + reason);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/db/database.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/record_screen.h"
@@ -20,6 +21,8 @@
 namespace vilmara {
 
 struct FormBuilder::Shared {
+  Hooks hooks;
+  QWidget* area = nullptr;  // the whole form's, which holds the groups
   // The labels line up within a column of groups; a column beside it has its own width.
   QList<QPair<QGridLayout*, int>> grids;
   QList<QPair<QLabel*, int>> labels;
@@ -39,10 +42,25 @@ QGridLayout* NewGrid(QWidget* area) {
 }
 }  // namespace
 
-FormBuilder::FormBuilder(RecordScreen* screen) : screen_(screen), area_(screen->FormArea()), shared_(std::make_shared<Shared>()) {
+FormBuilder::FormBuilder(RecordScreen* screen) : area_(screen->FormArea()), shared_(std::make_shared<Shared>()) {
+  shared_->hooks.bind = [screen](QWidget* field, const QString& column, const FieldBinder::Options& options) {
+    screen->BindField(field, column, options);
+  };
+  shared_->hooks.atOpen = [screen](std::function<void()> work) { screen->AtOpen(std::move(work)); };
+  StartColumns(area_);
+}
+
+FormBuilder::FormBuilder(QWidget* area, Hooks hooks) : area_(area), shared_(std::make_shared<Shared>()) {
+  shared_->hooks = std::move(hooks);
+  StartColumns(area_);
+}
+
+void FormBuilder::StartColumns(QWidget* area) {
+  shared_->area = area;
   // The form area holds columns; the first holds the rows of the form itself, then groups.
   shared_->columns = new QHBoxLayout(area_);
-  shared_->columns->setContentsMargins(0, 0, 0, 0);
+  // A group box keeps the margins of its frame; any other area is a part of a larger layout.
+  if (!qobject_cast<QGroupBox*>(area)) shared_->columns->setContentsMargins(0, 0, 0, 0);
   shared_->columns->setSpacing(12);
   auto* first = new QVBoxLayout();
   first->setSpacing(10);
@@ -57,8 +75,8 @@ FormBuilder::FormBuilder(RecordScreen* screen) : screen_(screen), area_(screen->
   shared_->grids << qMakePair(grid_, 0);
 }
 
-FormBuilder::FormBuilder(RecordScreen* screen, QWidget* area, std::shared_ptr<Shared> shared, int column)
-    : screen_(screen), area_(area), column_(column), shared_(std::move(shared)) {
+FormBuilder::FormBuilder(QWidget* area, std::shared_ptr<Shared> shared, int column)
+    : area_(area), column_(column), shared_(std::move(shared)) {
   grid_ = NewGrid(area_);
   shared_->grids << qMakePair(grid_, column_);
 }
@@ -75,16 +93,46 @@ FormBuilder FormBuilder::Group(const QString& title, int column, bool grows) {
     shared_->columns->addLayout(next, 1);
     shared_->column << next;
   }
-  QVBoxLayout* into = shared_->column[column];
-  auto* box = new QGroupBox(title, screen_->FormArea());
+  auto* box = new QGroupBox(title, shared_->area);
   new QVBoxLayout(box);
-  into->insertWidget(into->count() - 1, box, grows ? 1 : 0);
+  AddToColumn(box, column, grows);
+  return FormBuilder(box, shared_, column);
+}
+
+void FormBuilder::AddToColumn(QWidget* widget, int column, bool grows) {
+  while (shared_->column.size() <= column) {
+    auto* next = new QVBoxLayout();
+    next->setSpacing(10);
+    next->addStretch(1);
+    // A column beside the first takes the width left over.
+    shared_->columns->addLayout(next, 1);
+    shared_->column << next;
+  }
+  QVBoxLayout* into = shared_->column[column];
+  into->insertWidget(into->count() - 1, widget, grows ? 1 : 0);
   if (grows) into->setStretch(into->count() - 1, 0);
-  return FormBuilder(screen_, box, shared_, column);
+}
+
+FormBuilder FormBuilder::Group(const QString& title, QWidget* page) {
+  auto* box = new QGroupBox(title, page);
+  new QVBoxLayout(box);
+  auto* holder = qobject_cast<QBoxLayout*>(page->layout());
+  if (!holder) {
+    holder = new QVBoxLayout(page);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addStretch(1);
+  }
+  holder->insertWidget(holder->count() - 1, box);
+  return FormBuilder(box, shared_, 0);
 }
 
 FormBuilder& FormBuilder::Beside() {
   beside_ = true;
+  return *this;
+}
+
+FormBuilder& FormBuilder::Across() {
+  across_ = true;
   return *this;
 }
 
@@ -94,6 +142,8 @@ void FormBuilder::Place(QWidget* field, const QString& label, bool expands) {
     caption->setBuddy(field);
     caption->setObjectName(QStringLiteral("label_") + field->objectName());
   }
+  if (across_ && row_) return PlaceAcross(field, caption);
+  across_ = false;
   if (beside_ && row_) {
     InsertInRow(nullptr, 0);
     if (caption) InsertInRow(caption, 0);
@@ -112,12 +162,47 @@ void FormBuilder::Place(QWidget* field, const QString& label, bool expands) {
   if (caption) {
     const bool tall = qobject_cast<QPlainTextEdit*>(field) || qobject_cast<QTextEdit*>(field);
     grid_->addWidget(caption, r, 0, tall ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignVCenter | Qt::AlignLeft);
-    if (tall) grid_->setRowStretch(r, 1);
+    // A text of a few lines keeps its height; a notes field takes the height left over.
+    if (tall && field->maximumHeight() == QWIDGETSIZE_MAX) grid_->setRowStretch(r, 1);
     shared_->labels << qMakePair(caption, column_);
     AlignLabels();
   }
   // A field without a caption (a check box) still lines up with the fields above it.
-  grid_->addLayout(row_, r, 1);
+  grid_->addLayout(row_, r, 1, 1, paired_ ? 3 : 1);
+  rows_ << qMakePair(row_, r);
+}
+
+void FormBuilder::Respan(QHBoxLayout* row, int at, int span) {
+  grid_->removeItem(row);
+  row->setParent(nullptr);  // a layout that has a parent is not taken again
+  grid_->addLayout(row, at, 1, 1, span);
+}
+
+void FormBuilder::PlaceAcross(QWidget* field, QLabel* caption) {
+  across_ = false;
+  beside_ = false;
+  const int r = rows_.isEmpty() ? 0 : rows_.last().second;
+  if (!paired_) {
+    // From now on a row of one pair spans both: take the rows so far out and put them back.
+    paired_ = true;
+    grid_->setColumnStretch(3, 1);
+    for (const auto& [row, at] : rows_) Respan(row, at, 3);
+  }
+  // This row keeps to its first pair. The fields of both pairs fill their halves, so that
+  // each column of pairs ends in one line.
+  Respan(row_, r, 1);
+  rows_.removeLast();
+  if (rowEndsInStretch_) delete row_->takeAt(row_->count() - 1);
+  row_->setStretch(0, 1);
+  row_ = new QHBoxLayout();
+  row_->setSpacing(6);
+  row_->addWidget(field, 1);
+  rowEndsInStretch_ = false;
+  if (caption) {
+    grid_->addWidget(caption, r, 2, Qt::AlignVCenter | Qt::AlignLeft);
+    shared_->labels << qMakePair(caption, -1);  // lines up within its group only
+  }
+  grid_->addLayout(row_, r, 3);
 }
 
 void FormBuilder::AlignLabels() {
@@ -148,22 +233,45 @@ void FormBuilder::AddToRow(QWidget* widget) {
 void FormBuilder::AddRow(QWidget* widget) {
   row_ = nullptr;
   beside_ = false;
-  grid_->addWidget(widget, grid_->rowCount(), 0, 1, 2);
+  grid_->addWidget(widget, grid_->rowCount(), 0, 1, paired_ ? 4 : 2);
 }
 
 void FormBuilder::AddRow(const QString& label, QWidget* widget) { Place(widget, label, false); }
+
+void FormBuilder::Bind(QWidget* field, const QString& column, const QString& label, bool typingAllowed) {
+  if (!shared_->hooks.bind) return;
+  QString plain = label;
+  shared_->hooks.bind(field, column, {plain.remove(QLatin1Char('&')), typingAllowed});
+}
+
+void FormBuilder::AtOpen(std::function<void()> work) {
+  if (shared_->hooks.atOpen) shared_->hooks.atOpen(std::move(work));
+  else work();
+}
 
 template <typename T>
 T* FormBuilder::Add(T* field, const QString& column, const QString& label, bool expands, bool typingAllowed) {
   field->setObjectName(column);
   Place(field, label, expands);
-  QString plain = label;
-  screen_->BindField(field, column, {plain.remove(QLatin1Char('&')), typingAllowed});
+  Bind(field, column, label, typingAllowed);
   return field;
 }
 
 QLineEdit* FormBuilder::Text(const QString& column, const QString& label) {
   return Add(new QLineEdit(area_), column, label, true);
+}
+
+QLineEdit* FormBuilder::ShortText(const QString& column, const QString& label, int characters) {
+  auto* field = new QLineEdit(area_);
+  field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 12);
+  return Add(field, column, label, false);
+}
+
+QPlainTextEdit* FormBuilder::Lines(const QString& column, const QString& label, int lines) {
+  auto* field = new QPlainTextEdit(area_);
+  field->setTabChangesFocus(true);
+  field->setFixedHeight(field->fontMetrics().lineSpacing() * lines + 12);
+  return Add(field, column, label, true);
 }
 
 NumberField* FormBuilder::Number(const QString& column, const QString& label, qint64 minimum, qint64 maximum) {
@@ -201,7 +309,21 @@ QComboBox* FormBuilder::Choice(const QString& column, const QString& label, cons
   field->setMinimumContentsLength(14);
   field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   // The list is read when the screen opens: building a screen never reads the database.
-  screen_->AtOpen([field, listTable] { FillListChoice(field, listTable); });
+  AtOpen([field, listTable] { FillListChoice(field, listTable); });
+  return Add(field, column, label, false);
+}
+
+QComboBox* FormBuilder::ContactChoice(const QString& column, const QString& label) {
+  auto* field = new QComboBox(area_);
+  field->setMaxVisibleItems(20);
+  field->setMinimumContentsLength(24);
+  field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  AtOpen([field] {
+    field->clear();
+    const RowSet rows =
+        OpenRecords(QStringLiteral("select con_id, con_name from view_contacts_names order by con_srt, con_name"));
+    for (int r = 0; r < rows.Count(); ++r) field->addItem(rows.At(r, 1).toString(), rows.At(r, 0));
+  });
   return Add(field, column, label, false);
 }
 
@@ -221,14 +343,14 @@ QComboBox* FormBuilder::TypedChoice(const QString& column, const QString& label)
 QCheckBox* FormBuilder::Check(const QString& column, const QString& text) {
   auto* field = new QCheckBox(text, area_);
   field->setObjectName(column);
-  if (beside_ && row_) {
+  if (beside_ && row_ && !across_) {
     InsertInRow(nullptr, 0);
     InsertInRow(field, 0);
     beside_ = false;
   } else {
     Place(field, QString(), false);
   }
-  screen_->BindField(field, column, {QString(text).remove(QLatin1Char('&')), false});
+  Bind(field, column, text, false);
   return field;
 }
 

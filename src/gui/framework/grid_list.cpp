@@ -516,21 +516,23 @@ std::optional<bool> GridList::ExportList(const QString& pathIn, const QString& k
 
 std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, const QString& pathIn,
                                const QString& kindIn) {
-  QString path = pathIn.trimmed();
-  QString kind = kindIn;
-  if (path.isEmpty()) {
-    // "ok;kind;path": the path is everything after the second ";", since a file name may hold one.
-    const QString result = CurrentDialogs().ExportChoice(kindIn);
-    if (result.section(QLatin1Char(';'), 0, 0) != QLatin1String("ok")) return std::nullopt;
-    kind = result.section(QLatin1Char(';'), 1, 1);
-    path = result.section(QLatin1Char(';'), 2);
+  ExportChoice choice;
+  if (pathIn.trimmed().isEmpty()) {
+    choice = CurrentDialogs().ChooseExport(kindIn);
+    if (!choice.Chosen()) return std::nullopt;
+  } else {
+    choice.path = pathIn.trimmed();
+    choice.kind = kindIn == QLatin1String("csv")   ? ExportChoice::Kind::Csv
+                  : kindIn == QLatin1String("xls") ? ExportChoice::Kind::Workbook
+                                                   : ExportChoice::Kind::Print;
   }
+  QString path = choice.path;
   auto progress = [](const QString& text, int percent) { ShowProgress(text, percent); };
   ShowProgress(QStringLiteral("Export of list"), 0);
   try {
-    if (kind == QLatin1String("csv")) {
+    if (choice.kind == ExportChoice::Kind::Csv) {
       WriteListCsv(data, path, progress);
-    } else if (kind == QLatin1String("xls")) {
+    } else if (choice.kind == ExportChoice::Kind::Workbook) {
       // Without a file name the workbook is only to be looked at: a temporary file, opened.
       const bool open = path.isEmpty();
       if (open)
@@ -559,14 +561,14 @@ std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, c
   } catch (const std::exception& e) {
     ShowProgress(QString(), 100);
     const QString reason = QString::fromUtf8(e.what());
-    if (kind == QLatin1String("xls"))
+    if (choice.kind == ExportChoice::Kind::Workbook)
       ShowMessage(kProblem, QStringLiteral("The spreadsheet could not be written or opened.\r\n\r\n") + reason);
     else
       ShowMessage(kProblem, QStringLiteral("There is a problem with exporting this list. The reason is:\r\n\r\n") + reason);
     return false;
   }
   ShowProgress(QString(), 100);
-  if (!pathIn.trimmed().isEmpty() || kind == QLatin1String("csv") || kind == QLatin1String("xls"))
+  if (!pathIn.trimmed().isEmpty() || choice.kind != ExportChoice::Kind::Print)
     ShowMessage(kMessage, QStringLiteral("The export file has been created."));
   return true;
 }

@@ -122,7 +122,7 @@ Dialogs::PickAnswer WidgetDialogs::PickValue(const QString& caption, const QStri
   return answer;
 }
 
-QString WidgetDialogs::ExportChoice(const QString& openingText) {
+ExportChoice WidgetDialogs::ChooseExport(const QString& openingText) {
   return ExportDialog::Ask(openingText, Owner());
 }
 

@@ -13,7 +13,7 @@ class WidgetDialogs final : public Dialogs {
   bool EditNotes(const QString& title, QString* text) override;
   PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
                        QString* chosen) override;
-  QString ExportChoice(const QString& openingText) override;
+  ExportChoice ChooseExport(const QString& openingText) override;
 };
 
 }  // namespace vilmara

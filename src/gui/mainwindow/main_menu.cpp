@@ -304,7 +304,7 @@ void MainMenu::Run(const MainCommand& command) {
     case CommandKind::PrinterSetup:
       // Printing starts from the choice of printer.
       UserSetting(UserSettingOp::Store, QStringLiteral("export.prt_state"), QStringLiteral("0"));
-      CurrentDialogs().ExportChoice(QStringLiteral("prt"));
+      CurrentDialogs().ChooseExport(QStringLiteral("prt"));
       break;
     case CommandKind::Exit:
       close();

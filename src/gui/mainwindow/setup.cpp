@@ -28,6 +28,7 @@
 #include "core/records/settings.h"
 #include "core/records/settings_form.h"
 #include "gui/mainwindow/app_control.h"
+#include "gui/framework/form_builder.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
@@ -96,24 +97,11 @@ void OpenToolbarWindow() {
   if (IsScreenRegistered(screen::kToolbar)) OpenScreen(screen::kToolbar);
 }
 
-QLineEdit* NumberField(QWidget* parent, const QString& name) {
-  auto* field = new QLineEdit(parent);
-  field->setObjectName(name);
-  field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-  return field;
-}
-
 // A grid cell; the numbers stand to the right.
 QTableWidgetItem* Cell(int column, const QString& text) {
   auto* item = new QTableWidgetItem(text);
   if (column >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
-}
-
-QLabel* Label(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
 }
 
 }  // namespace
@@ -175,95 +163,57 @@ QWidget* Setup::BuildSettingsTab() {
   grid->setContentsMargins(10, 10, 10, 10);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(10);
+  // Each group is a form of its own; the fields are read and stored with the settings form
+  // (Load and Back), not bound to a row.
+  auto group = [page](const QString& title) { return new QGroupBox(title, page); };
 
-  auto* myData = new QGroupBox(QStringLiteral("My Data"), page);
-  auto* dataGrid = new QGridLayout(myData);
-  dataGrid->setHorizontalSpacing(10);
-  name_ = new QLineEdit(myData);
-  name_->setObjectName(QStringLiteral("name"));
+  QGroupBox* myData = group(QStringLiteral("My Data"));
+  FormBuilder data(myData, {});
+  name_ = data.Text(QStringLiteral("name"), QStringLiteral("My &name"));
   name_->setMaxLength(UserNameLimit());
-  address_ = new QPlainTextEdit(myData);
-  address_->setObjectName(QStringLiteral("address"));
-  address_->setTabChangesFocus(true);
-  address_->setFixedHeight(address_->fontMetrics().lineSpacing() * 4 + 12);
+  address_ = data.Lines(QStringLiteral("address"), QStringLiteral("&Address"), 4);
   auto* password = new QPushButton(QStringLiteral("&Password"), myData);
   password->setObjectName(QStringLiteral("password"));
   password->setToolTip(QStringLiteral("Protect access to Vilmara with a password."));
   password->setAutoDefault(false);
   connect(password, &QPushButton::clicked, this, [] { OpenScreen(screen::kPassword, QStringLiteral("*"), true); });
-  dataGrid->addWidget(Label(QStringLiteral("My &name"), name_, myData), 0, 0);
-  dataGrid->addWidget(name_, 0, 1);
-  dataGrid->addWidget(Label(QStringLiteral("&Address"), address_, myData), 1, 0, Qt::AlignTop);
-  dataGrid->addWidget(address_, 1, 1);
-  dataGrid->addWidget(password, 2, 1, Qt::AlignLeft);
-  dataGrid->setColumnStretch(1, 1);
+  data.AddRow(QString(), password);
 
-  auto* other = new QGroupBox(QStringLiteral("Settings"), page);
-  auto* otherBox = new QVBoxLayout(other);
-  showTips_ = new QCheckBox(QStringLiteral("Show tips at startup"), other);
-  showTips_->setObjectName(QStringLiteral("show_tips"));
-  showToolbar_ = new QCheckBox(QStringLiteral("Show the taskbar"), other);
-  showToolbar_->setObjectName(QStringLiteral("show_toolbar"));
+  QGroupBox* other = group(QStringLiteral("Settings"));
+  FormBuilder shows(other, {});
+  showTips_ = shows.Check(QStringLiteral("show_tips"), QStringLiteral("Show tips at startup"));
+  showToolbar_ = shows.Check(QStringLiteral("show_toolbar"), QStringLiteral("Show the taskbar"));
   // The toolbar window comes later: say so rather than let the tick do nothing.
   connect(showToolbar_, &QCheckBox::clicked, this, [](bool on) {
     if (on && !IsScreenRegistered(QStringLiteral("toolbar")))
       ShowMessage(kMessage, QStringLiteral("This part of Vilmara is not available yet."));
   });
-  otherBox->addWidget(showTips_);
-  otherBox->addWidget(showToolbar_);
-  otherBox->addStretch(1);
 
-  auto* days = new QGroupBox(QStringLiteral("Special days"), page);
-  auto* daysGrid = new QGridLayout(days);
-  daysGrid->setHorizontalSpacing(10);
-  birthdays_ = NumberField(days, QStringLiteral("birthdays"));
-  deceased_ = NumberField(days, QStringLiteral("deceased"));
-  anniversaries_ = new QLineEdit(days);
-  anniversaries_->setObjectName(QStringLiteral("anniversaries"));
-  anniversaries_->setMinimumWidth(anniversaries_->fontMetrics().horizontalAdvance(QStringLiteral("12.5, 25, 40, 50, 60")));
-  daysAhead_ = NumberField(days, QStringLiteral("days_ahead"));
-  auto* hint = new QLabel(QStringLiteral("(enter: year, year, etc)"), days);
-  hint->setEnabled(false);
-  const struct {
-    const char* label;
-    QLineEdit* field;
-    QWidget* after;
-  } dayRows[] = {
-      {"Remind me of &birthdays as of", birthdays_, new QLabel(QStringLiteral("year (age)"), days)},
-      {"Remind me of &deceased until", deceased_, new QLabel(QStringLiteral("year after death"), days)},
-      {"Remind me of these a&nniversaries", anniversaries_, hint},
-      {"Remind me of &special days", daysAhead_, new QLabel(QStringLiteral("days ahead"), days)},
+  QGroupBox* days = group(QStringLiteral("Special days"));
+  FormBuilder remind(days, {});
+  // The words after a field, in its row.
+  auto after = [](FormBuilder& form, const QString& text, bool hint = false) {
+    auto* label = new QLabel(text, form.Area());
+    label->setEnabled(!hint);
+    form.AddToRow(label);
   };
-  int row = 0;
-  for (const auto& r : dayRows) {
-    daysGrid->addWidget(Label(QString::fromLatin1(r.label), r.field, days), row, 0);
-    auto* line = new QHBoxLayout();
-    line->setSpacing(8);
-    line->addWidget(r.field);
-    line->addWidget(r.after);
-    line->addStretch(1);
-    daysGrid->addLayout(line, row, 1);
-    ++row;
-  }
-  daysGrid->setColumnStretch(1, 1);
+  birthdays_ = remind.ShortText(QStringLiteral("birthdays"), QStringLiteral("Remind me of &birthdays as of"), 7);
+  after(remind, QStringLiteral("year (age)"));
+  deceased_ = remind.ShortText(QStringLiteral("deceased"), QStringLiteral("Remind me of &deceased until"), 7);
+  after(remind, QStringLiteral("year after death"));
+  anniversaries_ =
+      remind.ShortText(QStringLiteral("anniversaries"), QStringLiteral("Remind me of these a&nniversaries"), 20);
+  after(remind, QStringLiteral("(enter: year, year, etc)"), true);
+  daysAhead_ = remind.ShortText(QStringLiteral("days_ahead"), QStringLiteral("Remind me of &special days"), 7);
+  after(remind, QStringLiteral("days ahead"));
 
-  auto* agenda = new QGroupBox(QStringLiteral("Agenda and schedules"), page);
-  auto* agendaGrid = new QGridLayout(agenda);
-  agendaGrid->setHorizontalSpacing(10);
-  dayFrom_ = NumberField(agenda, QStringLiteral("day_from"));
-  dayTo_ = NumberField(agenda, QStringLiteral("day_to"));
-  interval_ = NumberField(agenda, QStringLiteral("interval"));
-  monthsAhead_ = NumberField(agenda, QStringLiteral("months_ahead"));
-  agendaGrid->addWidget(Label(QStringLiteral("My &working day is from"), dayFrom_, agenda), 0, 0);
-  agendaGrid->addWidget(dayFrom_, 0, 1);
-  agendaGrid->addWidget(Label(QStringLiteral("&to"), dayTo_, agenda), 0, 2);
-  agendaGrid->addWidget(dayTo_, 0, 3);
-  agendaGrid->addWidget(Label(QStringLiteral("&interval (min)"), interval_, agenda), 0, 4);
-  agendaGrid->addWidget(interval_, 0, 5);
-  agendaGrid->addWidget(Label(QStringLiteral("I &plan my schedule"), monthsAhead_, agenda), 1, 0);
-  agendaGrid->addWidget(monthsAhead_, 1, 1);
-  agendaGrid->addWidget(new QLabel(QStringLiteral("months ahead"), agenda), 1, 2, 1, 3);
-  agendaGrid->setColumnStretch(6, 1);
+  QGroupBox* agenda = group(QStringLiteral("Agenda and schedules"));
+  FormBuilder plan(agenda, {});
+  dayFrom_ = plan.ShortText(QStringLiteral("day_from"), QStringLiteral("My &working day is from"), 7);
+  dayTo_ = plan.Beside().ShortText(QStringLiteral("day_to"), QStringLiteral("&to"), 7);
+  interval_ = plan.Beside().ShortText(QStringLiteral("interval"), QStringLiteral("&interval (min)"), 7);
+  monthsAhead_ = plan.ShortText(QStringLiteral("months_ahead"), QStringLiteral("I &plan my schedule"), 7);
+  after(plan, QStringLiteral("months ahead"));
 
   grid->addWidget(myData, 0, 0);
   grid->addWidget(other, 0, 1);
@@ -288,14 +238,12 @@ QWidget* Setup::BuildListsTab() {
   text->setWordWrap(true);
   box->addWidget(text);
 
-  auto* choiceRow = new QHBoxLayout();
-  listChoice_ = new QComboBox(page);
-  listChoice_->setObjectName(QStringLiteral("lists"));
+  auto* choiceRow = new QWidget(page);
+  FormBuilder choose(choiceRow, {});
+  listChoice_ = choose.FixedChoice(QStringLiteral("lists"), QStringLiteral("&Which list do you want to edit?"),
+                                   EditableListChoices());
   listChoice_->setMaxVisibleItems(EditableLists().size());
-  choiceRow->addWidget(Label(QStringLiteral("&Which list do you want to edit?"), listChoice_, page));
-  choiceRow->addWidget(listChoice_);
-  choiceRow->addStretch(1);
-  box->addLayout(choiceRow);
+  box->addWidget(choiceRow);
 
   grid_ = new QTableWidget(page);
   grid_->setObjectName(QStringLiteral("list_grid"));
@@ -311,7 +259,6 @@ QWidget* Setup::BuildListsTab() {
   grid_->setItemDelegate(delegate_);
   box->addWidget(grid_, 1);
 
-  FillChoices(listChoice_, EditableListChoices(), -1);
   connect(listChoice_, &QComboBox::currentIndexChanged, this, &Setup::ChooseList);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { LineEdited(item->row()); });
   connect(grid_, &QTableWidget::currentCellChanged, this,
@@ -344,18 +291,13 @@ QWidget* Setup::BuildFreeFieldsTab() {
   grid->setVerticalSpacing(10);
   for (const auto& frame : frames) {
     auto* group = new QGroupBox(QString::fromLatin1(frame.caption), page);
-    auto* form = new QGridLayout(group);
+    FormBuilder form(group, {});
     for (int i = 0; i < frame.count; ++i) {
-      auto* field = new QLineEdit(group);
-      field->setObjectName(QStringLiteral("free_field%1").arg(frame.first + i + 1));
+      QLineEdit* field = form.ShortText(QStringLiteral("free_field%1").arg(frame.first + i + 1),
+                                        QStringLiteral("Field %1").arg(i + 1), 15);
       field->setMaxLength(15);
-      field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
       freeFields_ << field;
-      form->addWidget(Label(QStringLiteral("Field %1").arg(i + 1), field, group), i, 0);
-      form->addWidget(field, i, 1);
     }
-    form->setColumnStretch(2, 1);
-    form->setRowStretch(frame.count, 1);
     grid->addWidget(group, frame.row, frame.column);
   }
   grid->setColumnStretch(0, 1);

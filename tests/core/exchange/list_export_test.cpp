@@ -6,13 +6,16 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
+#include "fault_injection.h"
 #include "test_files.h"
 
 namespace vilmara {
 namespace {
 
+using testing::PdfPages;
 using testing::ReadFile;
 
 // A list as a grid hands it over: headers, shown widths and the cells' texts.
@@ -51,13 +54,9 @@ TestList Numbered(int rows) {
   return list;
 }
 
-int PdfPages(const QString& path) {
-  const QByteArray pdf = ReadFile(path);
-  int pages = 0;
-  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
-    if (pdf.mid(at + 11, 1) != "s") ++pages;  // not "/Type /Pages"
-  return pages;
-}
+// The writers to a file, for the tests that hold for both.
+using FileWriter = void (*)(const ListExportData&, const QString&, const ExportProgress&);
+const FileWriter kFileWriters[] = {&WriteListCsv, &WriteListXlsx};
 
 TEST(ListExport, TitleNamesUserAndCaption) {
   EXPECT_EQ(ListExportTitle("Anna", "Actions (3)"), "Vilmara report of Anna: Actions (3)");
@@ -90,7 +89,7 @@ TEST(ListExport, WriteFailuresThrowWithTheReason) {
   QTemporaryDir dir;
   const QString missing = dir.filePath("no such folder/list");
   const ListExportData data = Numbered(3).Data();
-  for (auto write : {&WriteListCsv, &WriteListXlsx}) {
+  for (FileWriter write : kFileWriters) {
     try {
       write(data, missing, {});
       ADD_FAILURE() << "no failure reported";
@@ -104,10 +103,35 @@ TEST(ListExport, WriteFailuresThrowWithTheReason) {
   }
 }
 
+TEST(ListCsv, ADeviceThatFillsUpIsAFailureNotAnExport) {
+  const ListExportData data = Numbered(5000).Data();
+  testing::FailingDevice roomy(std::numeric_limits<qint64>::max());
+  WriteListCsv(data, roomy);
+  const QByteArray whole = roomy.Written();
+  ASSERT_GT(whole.size(), 1 << 16);  // more than one chunk of writing
+
+  // Full at once, within the first chunk, after exactly one chunk, one byte short.
+  for (const qint64 room : {qint64(0), qint64(10), qint64(1 << 16), whole.size() - 1}) {
+    testing::FailingDevice device(room);
+    try {
+      WriteListCsv(data, device);
+      ADD_FAILURE() << "reported as written with room for " << room << " bytes";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "The list could not be written: No space left on device");
+    }
+    EXPECT_EQ(device.Written(), whole.left(room)) << room;
+  }
+  // Room for every byte: all of it, and nothing refused.
+  testing::FailingDevice exact(whole.size());
+  EXPECT_NO_THROW(WriteListCsv(data, exact));
+  EXPECT_EQ(exact.Written(), whole);
+  EXPECT_EQ(exact.Refusals(), 0);
+}
+
 TEST(ListExport, ProgressRunsFromFiveToNinetyFiveWithoutClosingTheWindow) {
   QTemporaryDir dir;
   const ListExportData data = Numbered(2000).Data();
-  for (auto write : {&WriteListCsv, &WriteListXlsx}) {
+  for (FileWriter write : kFileWriters) {
     QList<QPair<QString, int>> reports;
     write(data, dir.filePath("progress"), [&](const QString& text, int percent) { reports << qMakePair(text, percent); });
     ASSERT_GE(reports.size(), 3);

@@ -16,11 +16,13 @@
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
+using vilmara::testing::Field;
 using vilmara::testing::PinnedClock;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::SaveSnapshot;
@@ -86,12 +88,6 @@ class FamilyScreens : public ::testing::Test {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* e = qobject_cast<FamilyEdit*>(w); e && e->isVisible() && e->IsActive()) shown = e;
     return shown;
-  }
-  template <typename T>
-  static T* Field(QWidget* screen, const char* name) {
-    T* w = screen->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
   }
   static void Choose(QWidget* s, const char* name, const QString& text) {
     auto* list = Field<QComboBox>(s, name);

@@ -12,17 +12,20 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "core/exchange/printer_choice.h"
 #include "core/records/settings.h"
 #include "gui/framework/widget_dialogs.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 
 using namespace vilmara;
-using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::Field;
 using vilmara::testing::SaveSnapshot;
+using vilmara::testing::ScriptedDialogs;
 
 namespace {
 
@@ -39,12 +42,6 @@ class ExportDialogTest : public ::testing::Test {
     CurrentPrinterChoice() = PrinterChoice{};
   }
 
-  template <typename T>
-  static T* Field(QWidget* dialog, const char* name) {
-    T* field = dialog->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(field, nullptr) << name;
-    return field;
-  }
   // Clicks near the left end: a check box or choice takes clicks on its box and text only.
   static void Click(QWidget* dialog, const char* name) {
     QAbstractButton* button = Field<QAbstractButton>(dialog, name);
@@ -56,8 +53,8 @@ class ExportDialogTest : public ::testing::Test {
     ASSERT_EQ(printer->currentText(), "PDF file");
   }
   // Runs the real dialog through the dialog interface; `act` works on it once it is shown.
-  // Answers the result text and whether a dialog was shown at all.
-  static QString Run(const QString& openingText, std::function<void(QWidget*)> act, bool* shown = nullptr) {
+  // Answers the choice and whether a dialog was shown at all.
+  static ExportChoice Run(const QString& openingText, std::function<void(QWidget*)> act, bool* shown = nullptr) {
     bool seen = false;
     QTimer::singleShot(0, [&] {
       QWidget* dialog = QApplication::activeModalWidget();
@@ -67,7 +64,7 @@ class ExportDialogTest : public ::testing::Test {
       if (dialog->isVisible()) dialog->close();  // never leave a test blocked
     });
     WidgetDialogs real;
-    const QString result = real.ExportChoice(openingText);
+    const ExportChoice result = real.ChooseExport(openingText);
     QApplication::processEvents();
     if (shown) *shown = seen;
     return result;
@@ -83,11 +80,11 @@ TEST_F(ExportDialogTest, PrintingConfirmsItselfWhenNotToBeAsked) {
   CurrentPrinterChoice() = PrinterChoice{true, {}, dir.filePath("old.pdf"), true};
   dialogs.FileNext(dir.filePath("new.pdf"));
   bool shown = true;
-  EXPECT_EQ(Run("prt", [](QWidget*) {}, &shown), "ok;prt");
+  EXPECT_EQ(Run("prt", [](QWidget*) {}, &shown), ExportChoice::Print());
   EXPECT_FALSE(shown);
   EXPECT_EQ(CurrentPrinterChoice().pdfFile, dir.filePath("new.pdf"));
   EXPECT_TRUE(CurrentPrinterChoice().landscape);
-  EXPECT_EQ(Run("prt", [](QWidget*) {}, &shown), "prt");  // no file name: back
+  EXPECT_EQ(Run("prt", [](QWidget*) {}, &shown), ExportChoice());  // no file name: back
 
   // A mailing shows its labels instead, and always asks.
   ExportDialog mail("prt_mail");
@@ -113,7 +110,7 @@ TEST_F(ExportDialogTest, ListExportStoresItsChoiceOnly) {
     EXPECT_TRUE(Field<QToolButton>(&export_, "browse")->isEnabled());
     EXPECT_EQ(Field<QLineEdit>(&export_, "file")->text(), "");
     Click(&export_, "next");
-    EXPECT_EQ(export_.Result(), "ok;xls;");
+    EXPECT_EQ(export_.Result(), ExportChoice::Workbook());
     EXPECT_FALSE(export_.isVisible());
   }
   {
@@ -122,7 +119,7 @@ TEST_F(ExportDialogTest, ListExportStoresItsChoiceOnly) {
     dialogs.FileNext(dir.filePath("actions"));
     Click(&named, "browse");
     Click(&named, "next");
-    EXPECT_EQ(named.Result(), "ok;xls;" + dir.filePath("actions.xlsx"));
+    EXPECT_EQ(named.Result(), ExportChoice::Workbook(dir.filePath("actions.xlsx")));
   }
   EXPECT_EQ(Key("exp_state"), "1");
   EXPECT_EQ(Key("file"), dir.filePath("last.csv"));
@@ -145,7 +142,7 @@ TEST_F(ExportDialogTest, CsvNeedsAFileName) {
   EXPECT_EQ(dialogs.LastTitle(), "Note");
   EXPECT_EQ(dialogs.LastText(), "For a CSV file you need to specify a file name.");
   EXPECT_TRUE(export_.isVisible());
-  EXPECT_EQ(export_.Result(), "");
+  EXPECT_FALSE(export_.Result().Chosen());
   EXPECT_EQ(Key("file"), "");
 
   // The browse button fills the field through the save dialog.
@@ -153,7 +150,7 @@ TEST_F(ExportDialogTest, CsvNeedsAFileName) {
   Click(&export_, "browse");
   EXPECT_EQ(file->text(), dir.filePath("actions.csv"));
   Click(&export_, "next");
-  EXPECT_EQ(export_.Result(), "ok;csv;" + dir.filePath("actions.csv"));
+  EXPECT_EQ(export_.Result(), ExportChoice::Csv(dir.filePath("actions.csv")));
   EXPECT_EQ(Key("exp_state"), "0");
   EXPECT_EQ(Key("file"), dir.filePath("actions.csv"));
   EXPECT_EQ(Key("prt_state"), "");
@@ -173,13 +170,13 @@ TEST_F(ExportDialogTest, PrintingStoresOnlyItsOwnKey) {
   Click(&print, "prt_state");
   Click(&print, "next");  // the file dialog is given up: nothing chosen, the dialog stays
   EXPECT_TRUE(print.isVisible());
-  EXPECT_EQ(print.Result(), "prt");
+  EXPECT_FALSE(print.Result().Chosen());
   EXPECT_FALSE(CurrentPrinterChoice().toPdf);
   EXPECT_EQ(Key("prt_state"), "");
 
   dialogs.FileNext(dir.filePath("list.pdf"));
   Click(&print, "next");
-  EXPECT_EQ(print.Result(), "ok;prt");
+  EXPECT_EQ(print.Result(), ExportChoice::Print());
   EXPECT_FALSE(print.isVisible());
   EXPECT_TRUE(CurrentPrinterChoice().toPdf);
   EXPECT_EQ(CurrentPrinterChoice().pdfFile, dir.filePath("list.pdf"));
@@ -195,15 +192,16 @@ TEST_F(ExportDialogTest, PrintingStoresOnlyItsOwnKey) {
 }
 
 TEST_F(ExportDialogTest, MailingAsksForLabels) {
+  using Labels = ExportChoice::Labels;
   const struct {
     bool labels;
     int across, down, first;
-    QString result;
+    std::optional<Labels> result;
   } cases[] = {
-      {false, 3, 7, 5, "ok;prt"},
-      {true, 2, 8, 1, "ok;prt;2;8;1"},  // the defaults
-      {true, 3, 7, 5, "ok;prt;3;7;5"},
-      {true, 2, 2, 9, "ok;prt;2;2;4"},  // the first label lies on the sheet
+      {false, 3, 7, 5, std::nullopt},
+      {true, 2, 8, 1, Labels{2, 8, 1}},  // the defaults
+      {true, 3, 7, 5, Labels{3, 7, 5}},
+      {true, 2, 2, 9, Labels{2, 2, 4}},  // the first label lies on the sheet
   };
   for (const auto& c : cases) {
     ExportDialog mail("prt_mail");
@@ -214,7 +212,7 @@ TEST_F(ExportDialogTest, MailingAsksForLabels) {
     if (c.labels) {
       Click(&mail, "labels");
       EXPECT_TRUE(across->isVisible());
-      if (c.result != "ok;prt;2;8;1") {
+      if (c.result != Labels{2, 8, 1}) {
         across->setValue(c.across);
         Field<QSpinBox>(&mail, "labels_down")->setValue(c.down);
         Field<QSpinBox>(&mail, "labels_first")->setValue(c.first);
@@ -225,22 +223,38 @@ TEST_F(ExportDialogTest, MailingAsksForLabels) {
     ChoosePdf(&mail);
     dialogs.FileNext(dir.filePath("letters.pdf"));
     Click(&mail, "next");
-    EXPECT_EQ(mail.Result(), c.result);
+    EXPECT_EQ(mail.Result(), ExportChoice::Print(c.result));
   }
   EXPECT_EQ(Key("prt_state"), "");
 }
 
-TEST_F(ExportDialogTest, BackAnswersTheOpeningText) {
+TEST_F(ExportDialogTest, BackChoosesNothing) {
   bool shown = false;
-  EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "back"); }, &shown), "");
+  EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "back"); }, &shown), ExportChoice());
   EXPECT_TRUE(shown);
-  EXPECT_EQ(Run("prt", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &shown), "prt");
+  EXPECT_EQ(Run("prt", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, &shown), ExportChoice());
   EXPECT_TRUE(shown);
-  EXPECT_EQ(Run("prt_mail", [](QWidget* d) { Click(d, "back"); }), "prt_mail");
+  EXPECT_EQ(Run("prt_mail", [](QWidget* d) { Click(d, "back"); }), ExportChoice());
   for (const char* key : {"exp_state", "file", "prt_state"}) EXPECT_EQ(Key(key), "") << key;
 
   // Confirmed through the same interface.
-  EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "opt_xls"); Click(d, "next"); }), "ok;xls;");
+  EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "opt_xls"); Click(d, "next"); }), ExportChoice::Workbook());
+}
+
+TEST_F(ExportDialogTest, AFileNameKeepsItsSeparators) {
+  // Whatever a file name holds arrives whole: before, the parts of the answer were joined by ";".
+  for (const QString& name : {QStringLiteral("ok;xls;notes.csv"), QStringLiteral("a;b;c"), QStringLiteral(";")}) {
+    const QString file = dir.filePath(name);
+    for (const char* kind : {"opt_csv", "opt_xls"}) {
+      const ExportChoice choice = Run("", [&](QWidget* d) {
+        Click(d, kind);
+        Field<QLineEdit>(d, "file")->setText(file);
+        Click(d, "next");
+      });
+      const bool csv = QLatin1String(kind) == QLatin1String("opt_csv");
+      EXPECT_EQ(choice, csv ? ExportChoice::Csv(file) : ExportChoice::Workbook(file + ".xlsx")) << kind;
+    }
+  }
 }
 
 }  // namespace

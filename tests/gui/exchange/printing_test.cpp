@@ -10,21 +10,13 @@
 
 #include "core/exchange/printer_choice.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 
 using namespace vilmara;
+using vilmara::testing::PdfPages;
 using vilmara::testing::ScriptedDialogs;
 
 namespace {
-
-int PdfPages(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray pdf = file.readAll();
-  int pages = 0;
-  for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
-    if (pdf.mid(at + 11, 1) != "s") ++pages;
-  return pages;
-}
 
 class Printing : public ::testing::Test {
  protected:
@@ -50,7 +42,7 @@ TEST_F(Printing, ScreenPrintsOnOnePage) {
   EXPECT_FALSE(QFile::exists(Pdf()));
   EXPECT_EQ(dialogs.LastText(), "prt");
 
-  dialogs.ExportNext("ok;prt");
+  dialogs.ExportNext(ExportChoice::Print());
   EXPECT_TRUE(PrintScreen(&screen));
   EXPECT_EQ(PdfPages(Pdf()), 1);
 }
@@ -59,7 +51,7 @@ TEST_F(Printing, RichTextPrintsTheSelectionOrAll) {
   QTextEdit field;
   for (int i = 1; i <= 200; ++i) field.append(QStringLiteral("Paragraph %1 of the sermon.").arg(i));
 
-  dialogs.ExportNext("ok;prt");
+  dialogs.ExportNext(ExportChoice::Print());
   EXPECT_TRUE(PrintRichText(&field));
   const int all = PdfPages(Pdf());
   EXPECT_GT(all, 1);
@@ -68,7 +60,7 @@ TEST_F(Printing, RichTextPrintsTheSelectionOrAll) {
   cursor.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 3);
   field.setTextCursor(cursor);
   CurrentPrinterChoice().pdfFile = dir.filePath("selection.pdf");
-  dialogs.ExportNext("ok;prt");
+  dialogs.ExportNext(ExportChoice::Print());
   EXPECT_TRUE(PrintRichText(&field));
   EXPECT_EQ(PdfPages(Pdf()), 1);
   EXPECT_TRUE(dialogs.Messages().size() == 2) << dialogs.LastText().toStdString();  // the two dialogs only
@@ -79,7 +71,7 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsReported) {
   QTextEdit field(QStringLiteral("Text"));
   QLabel screen(QStringLiteral("Screen"));
   for (bool richText : {true, false}) {
-    dialogs.ExportNext("ok;prt");
+    dialogs.ExportNext(ExportChoice::Print());
     EXPECT_FALSE(richText ? PrintRichText(&field) : PrintScreen(&screen));
     EXPECT_EQ(dialogs.LastTitle(), "Problem");
     EXPECT_TRUE(dialogs.LastText().contains(Pdf())) << dialogs.LastText().toStdString();

@@ -26,10 +26,12 @@
 #include "gui/framework/widget_dialogs.h"
 #include "core/records/error_report.h"
 #include "core/records/value_picker.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 
 using namespace vilmara;
+using vilmara::testing::ShownWindow;
 using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
@@ -342,15 +344,12 @@ TEST(Framework, HelpOpensAtTheSubject) {
   ShowHelp("Actions");
   EXPECT_EQ(ShownHelpPage(), ":/help/actions.html");
   EXPECT_TRUE(QFile(":/help/introduction.html").exists());
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "help") w->close();
+  if (QWidget* help = ShownWindow("help")) help->close();
 }
 
 TEST(Framework, HelpWindowGoesBackForwardHomeAndClosesOnEscape) {
   ShowHelp("Actions");
-  QWidget* help = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "help" && w->isVisible()) help = w;
+  QWidget* help = ShownWindow("help");
   ASSERT_NE(help, nullptr);
   auto* browser = help->findChild<QTextBrowser*>();
   auto action = [help](const char* name) {

@@ -127,7 +127,7 @@ TEST_F(Grid, ExportsWhatTheUserSeesInTheShownOrder) {
   grid->sortByColumn(1, Qt::AscendingOrder);
   QTemporaryDir dir;
   const QString file = dir.path() + "/notes;list.csv";  // a ";" in the name stays part of it
-  dialogs.ExportNext("ok;csv;" + file);
+  dialogs.ExportNext(ExportChoice::Csv(file));
   const auto ok = grid->ExportList();
   ASSERT_TRUE(ok.has_value());
   EXPECT_TRUE(*ok);
@@ -144,7 +144,7 @@ TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItWasLeft) {
   grid->FillList(sql, ";Subject;Date");
   QTemporaryDir dir;
   const QString file = dir.path() + "/notes.xlsx";
-  dialogs.ExportNext("ok;xls;" + file);
+  dialogs.ExportNext(ExportChoice::Workbook(file));
   EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(dialogs.LastText(), "The export file has been created.");
@@ -155,7 +155,7 @@ TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItWasLeft) {
     opened << url;
     return false;
   });
-  dialogs.ExportNext("ok;xls;");
+  dialogs.ExportNext(ExportChoice::Workbook());
   EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
   SetUrlOpenerForTesting({});
   ASSERT_EQ(opened.size(), 1);

@@ -20,10 +20,9 @@
 #include "gui/framework/record_screen.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/framework/typed_fields.h"
-#include "scripted_dialogs.h"
-#include "screen_driving.h"
 #include "fault_injection.h"
 #include "screen_driving.h"
+#include "scripted_dialogs.h"
 #include "test_database.h"
 
 using namespace vilmara;

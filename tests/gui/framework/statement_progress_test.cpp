@@ -6,17 +6,15 @@
 #include "core/db/database.h"
 #include "gui/framework/statement_progress.h"
 #include "test_database.h"
+#include "screen_driving.h"
 
 using namespace vilmara;
+using vilmara::testing::ShownWindow;
 using vilmara::testing::TestDatabase;
 
 namespace {
 
-StatementProgress* ShownProgress() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "statement_progress" && w->isVisible()) return qobject_cast<StatementProgress*>(w);
-  return nullptr;
-}
+StatementProgress* ShownProgress() { return ShownWindow<StatementProgress>("statement_progress"); }
 
 }  // namespace
 

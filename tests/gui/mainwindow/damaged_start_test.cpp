@@ -11,6 +11,7 @@
 #include "core/db/database.h"
 #include "core/sample/sample_parish.h"
 #include "gui/mainwindow/program.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
 
@@ -19,11 +20,6 @@ using namespace vilmara::testing;
 
 namespace {
 
-QWidget* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "mainmenu" && w->isVisible()) return w;
-  return nullptr;
-}
 
 // The ways a file gets damaged on a disk or in a copy: a page overwritten, a few bytes of a
 // page changed, the cells of an index page lost, the end cut off.
@@ -92,9 +88,9 @@ TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
         bool told = false;
         for (const auto& shown : dialogs.Messages())
           if (!shown.text.startsWith("The last time you made a backup")) told = true;
-        mainShown = mainShown || MainWindow() != nullptr;
+        mainShown = mainShown || ShownWindow("mainmenu") != nullptr;
         if (!told && left > 0) return watch(left - 1);
-        if (QWidget* main = MainWindow()) main->close();
+        if (QWidget* main = ShownWindow("mainmenu")) main->close();
       });
     };
     watch(1000);

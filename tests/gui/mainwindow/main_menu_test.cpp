@@ -30,10 +30,12 @@
 #include "gui/mainwindow/program.h"
 #include "gui/framework/screen.h"
 #include "gui/framework/screen_registry.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 
 using namespace vilmara;
+using vilmara::testing::CloseWindowsBut;
 using vilmara::testing::PinnedClock;
 using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
@@ -78,12 +80,6 @@ void RecordEveryScreen() {
     RecordScreen(QLatin1String(name));
 }
 
-void CloseOtherWindows(QWidget* keep) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != keep && w->isVisible()) w->close();
-  QApplication::processEvents();
-}
-
 QString Describe(const MainCommand& c) {
   return QStringLiteral("tile %1 %2 / %3 %4")
       .arg(c.tile)
@@ -104,7 +100,7 @@ TEST(MainMenuWindow, ScreensNotBuiltYetSaySo) {
   menu.Tile(7)->click();  // Actions: a screen that exists
   ASSERT_NE(LoadedScreen("action_list"), nullptr);
   EXPECT_TRUE(LoadedScreen("action_list")->isVisible());
-  CloseOtherWindows(&menu);
+  CloseWindowsBut(&menu);
   delete LoadedScreen("action_list");  // the next test records its opening instead
 }
 
@@ -160,7 +156,7 @@ TEST(MainMenuWindow, EveryTileAndMenuEntryRunsItsRow) {
           EXPECT_TRUE(menu.isVisible());  // answered No
           break;
       }
-      CloseOtherWindows(&menu);
+      CloseWindowsBut(&menu);
     }
   }
   EXPECT_EQ(tiles, 21);
@@ -169,7 +165,7 @@ TEST(MainMenuWindow, EveryTileAndMenuEntryRunsItsRow) {
   // The logo, the web label and the two buttons below the panel.
   menu.findChild<QToolButton*>("logo")->click();
   EXPECT_EQ(ShownHelpPage(), ":/help/vilmara_website.html");
-  CloseOtherWindows(&menu);
+  CloseWindowsBut(&menu);
   emit menu.findChild<QLabel*>("weblabel")->linkActivated("website");
   EXPECT_EQ(ShownHelpPage(), ":/help/vilmara_website.html");
   menu.findChild<QPushButton*>("help")->click();
@@ -177,7 +173,7 @@ TEST(MainMenuWindow, EveryTileAndMenuEntryRunsItsRow) {
   Openings().clear();
   menu.findChild<QPushButton*>("tips")->click();
   EXPECT_EQ(Openings(), (QList<Opening>{{"tips", "", false}}));
-  CloseOtherWindows(&menu);
+  CloseWindowsBut(&menu);
 }
 
 TEST(MainMenuWindow, TodayPanelShowsTodayAndOpensWhatItShows) {
@@ -227,7 +223,7 @@ TEST(MainMenuWindow, TodayPanelShowsTodayAndOpensWhatItShows) {
     Openings().clear();
     QTest::mouseClick(menu.findChild<QToolButton*>(l.link), Qt::LeftButton);
     EXPECT_EQ(Openings(), QList<Opening>{l.opens}) << l.link;
-    CloseOtherWindows(&menu);
+    CloseWindowsBut(&menu);
   }
 
   Openings().clear();
@@ -237,7 +233,7 @@ TEST(MainMenuWindow, TodayPanelShowsTodayAndOpensWhatItShows) {
   QTest::mouseDClick(appointments->viewport(), Qt::LeftButton, {}, line);
   emit services->itemDoubleClicked(services->item(1));
   EXPECT_EQ(Openings(), (QList<Opening>{{"agenda_edit", "U;-1;31", false}, {"roster_edit", "U;0;42", false}}));
-  CloseOtherWindows(&menu);
+  CloseWindowsBut(&menu);
 
   // Coming back to the window shows what changed meanwhile, and the day that has begun.
   t->RunSql("update Actions set act_status_id = 5 where act_notes = 'late'");
@@ -267,7 +263,7 @@ TEST(MainMenuWindow, ShortcutsActOnlyInTheMainWindow) {
   QTest::keyClick(&menu, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(&menu, Qt::Key_F4);
   EXPECT_EQ(Openings(), (QList<Opening>{{"agenda", "*", false}, {"contacts_list", "", false}}));
-  CloseOtherWindows(&menu);
+  CloseWindowsBut(&menu);
 
   // In another window Ctrl+A selects and Ctrl+X cuts, as everywhere.
   QLineEdit editor;

@@ -11,13 +11,15 @@
 #include "core/mainwindow/password.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/password.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
-using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::DeleteWindows;
 using vilmara::testing::SaveSnapshot;
+using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -31,8 +33,7 @@ class PasswordScreen : public ::testing::Test {
   }
   void TearDown() override {
     UseQuickPasswordHashForTesting(false);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "password") delete w;
+    DeleteWindows("password");
   }
 
   Password* Open(const QString& openingText) {

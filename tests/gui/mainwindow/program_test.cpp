@@ -19,29 +19,26 @@
 #include "gui/mainwindow/app_control.h"
 #include "gui/mainwindow/program.h"
 #include "gui/mainwindow/welcome.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 
 using namespace vilmara;
 using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::ShownWindow;
 
 namespace {
-QWidget* FindWindow(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return w;
-  return nullptr;
-}
 
 // Calls `action` once the main window is up (start-up processes events before it exists).
 // A new database has no user's name yet: the welcome screen that asks for it is answered.
 void WhenMainWindowOpen(const std::function<void()>& action, int triesLeft = 500) {
   QTimer::singleShot(10, [action, triesLeft] {
-    if (auto* welcome = qobject_cast<Welcome*>(FindWindow("welcome"))) {
+    if (auto* welcome = ShownWindow<Welcome>("welcome")) {
       welcome->NameField()->setText("Ann Smith");
       welcome->AddressField()->setPlainText("Church Lane 1");
       welcome->ContinueButton()->click();
     }
-    if (FindWindow("mainmenu") || triesLeft == 0) action();
+    if (ShownWindow("mainmenu") || triesLeft == 0) action();
     else WhenMainWindowOpen(action, triesLeft - 1);
   });
 }
@@ -50,7 +47,7 @@ void WhenMainWindowOpen(const std::function<void()>& action, int triesLeft = 500
 int RunAndClose(const QString& appFolder, const std::function<void()>& whileRunning) {
   WhenMainWindowOpen([&] {
     if (whileRunning) whileRunning();
-    if (QWidget* main = FindWindow("mainmenu")) main->close();
+    if (QWidget* main = ShownWindow("mainmenu")) main->close();
   });
   return RunProgram(*qApp, appFolder);
 }
@@ -63,10 +60,10 @@ TEST(Program, FirstStartCreatesDatabaseShowsWindowAndAsksBeforeExit) {
   dialogs.AnswerNext(Dialogs::Answer::Yes);  // second one confirmed
   bool stayedOpen = false;
   const int status = RunAndClose(dir.path(), [&] {
-    QWidget* main = FindWindow("mainmenu");
+    QWidget* main = ShownWindow("mainmenu");
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->windowTitle().startsWith("Vilmara"));
-    EXPECT_EQ(FindWindow("starting"), nullptr);
+    EXPECT_EQ(ShownWindow("starting"), nullptr);
     main->close();
     stayedOpen = main->isVisible();
   });
@@ -145,7 +142,7 @@ TEST(Program, OldBackupIsRemindedAfterTheMainWindowOpens) {
   }
   FlowDialogs dialogs;
   bool mainWasOpen = false;
-  EXPECT_EQ(RunAndClose(dir.path(), [&] { mainWasOpen = FindWindow("mainmenu") != nullptr; }), 0);
+  EXPECT_EQ(RunAndClose(dir.path(), [&] { mainWasOpen = ShownWindow("mainmenu") != nullptr; }), 0);
   ASSERT_GE(dialogs.Messages().size(), 1);
   EXPECT_EQ(dialogs.Messages()[0].title, "Note");
   EXPECT_TRUE(dialogs.Messages()[0].text.startsWith("The last time you made a backup was on: 01-Jan-2020"));

@@ -16,14 +16,18 @@
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/setup.h"
 #include "gui/mainwindow/password.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"
 
 using namespace vilmara;
+using vilmara::testing::DeleteWindows;
+using vilmara::testing::Field;
 using vilmara::testing::FlowDialogs;
-using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::SaveSnapshot;
+using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::ShownWindow;
 using vilmara::testing::TestDatabase;
 
 namespace {
@@ -41,18 +45,13 @@ class SetupScreen : public ::testing::Test {
   }
   void TearDown() override {
     delete LoadedScreen("setup");
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "password") delete w;
+    DeleteWindows("password");
   }
 
   vilmara::Setup* Open(const QString& openingText = QString()) {
     auto* screen = qobject_cast<vilmara::Setup*>(OpenScreen("setup", openingText));
     EXPECT_NE(screen, nullptr);
     return screen;
-  }
-  template <typename T>
-  T* Child(QWidget* w, const char* name) {
-    return w->findChild<T*>(QString::fromLatin1(name));
   }
   void Choose(vilmara::Setup* s, const QString& caption) {
     const int index = s->ListChoice()->findText(caption);
@@ -100,17 +99,17 @@ TEST_F(SetupScreen, OpensOnTheTabItsOpeningTextNames) {
     EXPECT_EQ(s->Tabs()->currentIndex(), c.tab) << c.openingText;
     // New, Delete, export and print belong to the lists of values.
     for (const char* button : {"new", "delete", "export", "print"})
-      EXPECT_EQ(Child<QPushButton>(s, button)->isVisible(), c.tab == 1) << button << " on tab " << c.tab;
-    EXPECT_TRUE(Child<QPushButton>(s, "back")->isVisible());
+      EXPECT_EQ(Field<QPushButton>(s, button)->isVisible(), c.tab == 1) << button << " on tab " << c.tab;
+    EXPECT_TRUE(Field<QPushButton>(s, "back")->isVisible());
     SaveSnapshot(s, QStringLiteral("setup_tab%1").arg(c.tab));
     delete s;
   }
   // A second opening of a shown screen only turns to its tab.
   vilmara::Setup* s = Open("2");
-  Child<QLineEdit>(s, "free_field1")->setText("Shelf");
+  Field<QLineEdit>(s, "free_field1")->setText("Shelf");
   EXPECT_EQ(Open("1"), s);
   EXPECT_EQ(s->Tabs()->currentIndex(), 1);
-  EXPECT_EQ(Child<QLineEdit>(s, "free_field1")->text(), "Shelf");
+  EXPECT_EQ(Field<QLineEdit>(s, "free_field1")->text(), "Shelf");
 }
 
 TEST_F(SetupScreen, TheListChoiceHasSeparatorLinesThatLeaveTheGridAsItWas) {
@@ -140,12 +139,12 @@ TEST_F(SetupScreen, ANewLineIsWrittenOnlyOnceItWasEditedAndLeft) {
   vilmara::Setup* s = Open("1");
   Choose(s, "Contact types");
   const int before = Count("select count(*) from ContactTypes");
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);
   const int fresh = LastRow(s);
   EXPECT_EQ(Cell(s, fresh, 1), "<New ..>");
   EXPECT_EQ(Cell(s, fresh, 2), "0");
   EXPECT_EQ(s->ListGrid()->currentRow(), fresh);
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);  // left unedited
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);  // left unedited
   EXPECT_EQ(Count("select count(*) from ContactTypes"), before);
 
   // Edited and left: written, and the new id goes into the line.
@@ -160,7 +159,7 @@ TEST_F(SetupScreen, ANewLineIsWrittenOnlyOnceItWasEditedAndLeft) {
   // Edited again: an update of the same row, finished by Back with the editor still open.
   TypeInto(s, fresh, 1, "Deacons");
   dialogs.AnswerNext(Dialogs::Answer::No);  // no restart
-  QTest::mouseClick(Child<QPushButton>(s, "back"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "back"), Qt::LeftButton);
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(QueryValue("select type_val from ContactTypes where type_id=?", {row.Value("type_id")})->toString(),
             "Deacons");
@@ -176,8 +175,8 @@ TEST_F(SetupScreen, DeletingLines) {
   ASSERT_EQ(s->ListGrid()->rowCount(), 2);
 
   // A line never written only leaves the grid.
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
-  QTest::mouseClick(Child<QPushButton>(s, "delete"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "delete"), Qt::LeftButton);
   EXPECT_EQ(dialogs.LastText(), "Are you sure you want to delete this item?");
   EXPECT_TRUE(dialogs.Messages().last().defaultNo);
   EXPECT_EQ(s->ListGrid()->rowCount(), 2);
@@ -186,7 +185,7 @@ TEST_F(SetupScreen, DeletingLines) {
   s->ListGrid()->setCurrentCell(0, 1);
   ASSERT_EQ(Cell(s, 0, 1), "Member");
   dialogs.Clear();
-  QTest::mouseClick(Child<QPushButton>(s, "delete"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "delete"), Qt::LeftButton);
   ASSERT_EQ(dialogs.Messages().size(), 2);
   EXPECT_EQ(dialogs.Messages()[1].title, "Problem");
   EXPECT_EQ(dialogs.Messages()[1].text, kInUse);
@@ -196,9 +195,9 @@ TEST_F(SetupScreen, DeletingLines) {
   // No: nothing happens. Yes on a line not in use: gone from the grid and the table.
   s->ListGrid()->setCurrentCell(1, 1);
   dialogs.AnswerNext(Dialogs::Answer::No);
-  QTest::mouseClick(Child<QPushButton>(s, "delete"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "delete"), Qt::LeftButton);
   EXPECT_EQ(s->ListGrid()->rowCount(), 2);
-  QTest::mouseClick(Child<QPushButton>(s, "delete"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "delete"), Qt::LeftButton);
   EXPECT_EQ(s->ListGrid()->rowCount(), 1);
   EXPECT_EQ(Count("select count(*) from ContactTypes where type_val='Guest'"), 0);
 }
@@ -206,9 +205,9 @@ TEST_F(SetupScreen, DeletingLines) {
 TEST_F(SetupScreen, ARefusedLineStaysForCorrection) {
   vilmara::Setup* s = Open("1");
   const int before = Count("select count(*) from LibraryTypes");
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);
   const int line = LastRow(s);
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);
   // The editor takes no more than the column holds; a longer text (pasted into the grid's
   // cell, say) is refused with a clear message.
   s->ListGrid()->setCurrentCell(line, 1);
@@ -230,14 +229,14 @@ TEST_F(SetupScreen, ARefusedLineStaysForCorrection) {
   Choose(s, "Parishes");
   EXPECT_EQ(s->ChosenTable(), "LibraryTypes");
   dialogs.Clear();
-  QTest::mouseClick(Child<QPushButton>(s, "back"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "back"), Qt::LeftButton);
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(dialogs.Messages().size(), 1);
   EXPECT_EQ(s->Tabs()->currentIndex(), 1);
 
   s->ListGrid()->item(line, 1)->setText("Sermon");
   dialogs.AnswerNext(Dialogs::Answer::No);
-  QTest::mouseClick(Child<QPushButton>(s, "back"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "back"), Qt::LeftButton);
   EXPECT_FALSE(s->isVisible());
   EXPECT_EQ(Count("select count(*) from LibraryTypes"), before + 1);
 }
@@ -256,7 +255,7 @@ TEST_F(SetupScreen, IncomeTypesAreShownThroughTheirViewAndWrittenToTaxTypes) {
   EXPECT_EQ(Cell(s, 0, 5), "12.50");
   SaveSnapshot(s, "setup_income");
 
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);
   EXPECT_EQ(Cell(s, 1, 3), "0");  // the income group
   TypeInto(s, 1, 1, "Collection");
   TypeInto(s, 1, 4, "60");
@@ -273,14 +272,14 @@ TEST_F(SetupScreen, IncomeTypesAreShownThroughTheirViewAndWrittenToTaxTypes) {
   EXPECT_EQ(row.Value("type_rate").toLongLong(), 25000);
   EXPECT_EQ(QueryValue("select type_rate from TaxTypes where type_id=2")->toLongLong(), 130000);
 
-  QTest::mouseClick(Child<QPushButton>(s, "new"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "new"), Qt::LeftButton);
   EXPECT_EQ(Cell(s, LastRow(s), 3), "1");  // the expense group
 }
 
 TEST_F(SetupScreen, ExportAndPrintAskTheExportDialog) {
   vilmara::Setup* s = Open("1");
-  QTest::mouseClick(Child<QPushButton>(s, "export"), Qt::LeftButton);
-  QTest::mouseClick(Child<QPushButton>(s, "print"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "export"), Qt::LeftButton);
+  QTest::mouseClick(Field<QPushButton>(s, "print"), Qt::LeftButton);
   ASSERT_EQ(dialogs.Messages().size(), 2);
   EXPECT_EQ(dialogs.Messages()[0].title, "export");
   EXPECT_EQ(dialogs.Messages()[0].text, "");
@@ -298,19 +297,19 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
   agenda.show();
 
   vilmara::Setup* s = Open();
-  EXPECT_TRUE(Child<QCheckBox>(s, "show_toolbar")->isChecked());
-  EXPECT_FALSE(Child<QCheckBox>(s, "show_tips")->isChecked());
-  Child<QLineEdit>(s, "name")->setText("Ann O'Neill");
-  Child<QPlainTextEdit>(s, "address")->setPlainText("Church Lane 1\nKirkwall");
-  Child<QLineEdit>(s, "interval")->setText("15 minutes");
-  Child<QLineEdit>(s, "days_ahead")->setText("two weeks");
-  Child<QLineEdit>(s, "anniversaries")->setText("12.5, 25, 40");
-  Child<QCheckBox>(s, "show_toolbar")->setChecked(false);
-  Child<QLineEdit>(s, "free_field1")->setText("Shelf;row");
-  Child<QLineEdit>(s, "free_field6")->setText("  ");
-  EXPECT_EQ(Child<QLineEdit>(s, "free_field1")->maxLength(), 15);
+  EXPECT_TRUE(Field<QCheckBox>(s, "show_toolbar")->isChecked());
+  EXPECT_FALSE(Field<QCheckBox>(s, "show_tips")->isChecked());
+  Field<QLineEdit>(s, "name")->setText("Ann O'Neill");
+  Field<QPlainTextEdit>(s, "address")->setPlainText("Church Lane 1\nKirkwall");
+  Field<QLineEdit>(s, "interval")->setText("15 minutes");
+  Field<QLineEdit>(s, "days_ahead")->setText("two weeks");
+  Field<QLineEdit>(s, "anniversaries")->setText("12.5, 25, 40");
+  Field<QCheckBox>(s, "show_toolbar")->setChecked(false);
+  Field<QLineEdit>(s, "free_field1")->setText("Shelf;row");
+  Field<QLineEdit>(s, "free_field6")->setText("  ");
+  EXPECT_EQ(Field<QLineEdit>(s, "free_field1")->maxLength(), 15);
 
-  QTest::mouseClick(Child<QPushButton>(s, "back"), Qt::LeftButton);  // Yes: restart
+  QTest::mouseClick(Field<QPushButton>(s, "back"), Qt::LeftButton);  // Yes: restart
   EXPECT_FALSE(s->isVisible());
   EXPECT_TRUE(dialogs.LastText().startsWith("Any changes in the settings will only take effect"));
   EXPECT_TRUE(dialogs.LastText().endsWith("Can Vilmara restart now?"));
@@ -334,12 +333,12 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
 
 TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheUnbuiltTaskbarSaysSo) {
   vilmara::Setup* s = Open();
-  auto* name = Child<QLineEdit>(s, "name");
+  auto* name = Field<QLineEdit>(s, "name");
   name->setText(QString(300, QChar('a')));
   EXPECT_EQ(name->text().size(), 100);  // the author column of the library records
 
   dialogs.Clear();
-  auto* taskbar = Child<QCheckBox>(s, "show_toolbar");
+  auto* taskbar = Field<QCheckBox>(s, "show_toolbar");
   taskbar->setChecked(false);
   QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));
   ASSERT_TRUE(taskbar->isChecked());
@@ -350,7 +349,7 @@ TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheUnbuiltTaskbarSaysSo) {
 
 TEST_F(SetupScreen, ClosingWithoutBackAsksAndStoresNothing) {
   vilmara::Setup* s = Open();
-  Child<QLineEdit>(s, "name")->setText("Someone else");
+  Field<QLineEdit>(s, "name")->setText("Someone else");
   dialogs.AnswerNext(Dialogs::Answer::No);
   s->close();
   EXPECT_TRUE(s->isVisible());
@@ -362,10 +361,8 @@ TEST_F(SetupScreen, ClosingWithoutBackAsksAndStoresNothing) {
 
 TEST_F(SetupScreen, ThePasswordButtonOpensThePasswordScreenToSetIt) {
   vilmara::Setup* s = Open();
-  QTest::mouseClick(Child<QPushButton>(s, "password"), Qt::LeftButton);
-  Password* password = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "password" && w->isVisible()) password = qobject_cast<Password*>(w);
+  QTest::mouseClick(Field<QPushButton>(s, "password"), Qt::LeftButton);
+  auto* password = ShownWindow<Password>("password");
   ASSERT_NE(password, nullptr);
   EXPECT_TRUE(password->SetMode());
   EXPECT_TRUE(password->Again()->isVisible());

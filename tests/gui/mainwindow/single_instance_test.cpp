@@ -18,6 +18,7 @@
 #include "gui/mainwindow/app_control.h"
 #include "gui/mainwindow/program.h"
 #include "gui/mainwindow/single_instance.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
 
@@ -26,11 +27,6 @@ using namespace vilmara::testing;
 
 namespace {
 
-QWidget* FindWindow(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return w;
-  return nullptr;
-}
 
 // A second start, as another program makes it: its own lock file and socket, in a thread of
 // its own so that the first one's event loop can answer.
@@ -50,9 +46,9 @@ SingleInstance::Claim SecondStart(const QString& databasePath) {
 int RunWith(const QString& folder, const std::function<void()>& whileRunning) {
   std::function<void(int)> poll = [&](int left) {
     QTimer::singleShot(20, [&, left] {
-      if (!FindWindow("mainmenu") && left > 0) return poll(left - 1);
+      if (!ShownWindow("mainmenu") && left > 0) return poll(left - 1);
       whileRunning();
-      if (QWidget* main = FindWindow("mainmenu")) main->close();
+      if (QWidget* main = ShownWindow("mainmenu")) main->close();
     });
   };
   poll(500);
@@ -82,9 +78,9 @@ TEST(SingleInstance, ASecondStartShowsTheFirstWindow) {
   bool activated = false;
   const int status = RunWith(dir.path(), [&] {
     lockBeside = QFileInfo::exists(path + ".lock");
-    if (QWidget* main = FindWindow("mainmenu")) main->showMinimized();
+    if (QWidget* main = ShownWindow("mainmenu")) main->showMinimized();
     second = SecondStart(path);
-    const QWidget* main = FindWindow("mainmenu");
+    const QWidget* main = ShownWindow("mainmenu");
     activated = main && !(main->windowState() & Qt::WindowMinimized);
   });
   EXPECT_EQ(status, 0);
@@ -158,7 +154,7 @@ TEST(StartupCheck, HoldsTheWritesOfStartUpUntilTheFileIsChecked) {
     FlowDialogs dialogs;
     bool mainWindowShown = false;
     const int status = RunWith(dir.path(), [&] {
-      mainWindowShown = FindWindow("mainmenu") != nullptr;
+      mainWindowShown = ShownWindow("mainmenu") != nullptr;
       EXPECT_TRUE(QTest::qWaitFor(
           [&] { return !dialogs.Messages().isEmpty() || QueryValue("select count(*) from SpecialDays")->toInt() > 0; },
           20000));

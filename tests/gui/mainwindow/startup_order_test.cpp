@@ -14,19 +14,15 @@
 #include "gui/mainwindow/program.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 
 using namespace vilmara;
 using vilmara::testing::FlowDialogs;
 using vilmara::testing::ScriptedDialogs;
+using vilmara::testing::ShownWindow;
 
 namespace {
-
-QWidget* Shown(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return w;
-  return nullptr;
-}
 
 // Runs the program and answers its windows as they come; records each window that showed up,
 // with the other windows of start-up that were showing at that moment.
@@ -54,15 +50,15 @@ class StartupOrder : public ::testing::Test {
     int ticks = 0;
     QObject::connect(&driver, &QTimer::timeout, [&] {
       const QString others = QStringLiteral(" [%1%2%3]")
-                                 .arg(Shown("welcome") ? "w" : "", Shown("password") ? "p" : "",
-                                      Shown("mainmenu") ? "m" : "");
-      if (auto* w = qobject_cast<Welcome*>(Shown("welcome"))) {
+                                 .arg(ShownWindow("welcome") ? "w" : "", ShownWindow("password") ? "p" : "",
+                                      ShownWindow("mainmenu") ? "m" : "");
+      if (auto* w = ShownWindow<Welcome>("welcome")) {
         seen << "welcome" + others;
         onWelcome(w);
-      } else if (auto* p = qobject_cast<Password*>(Shown("password"))) {
+      } else if (auto* p = ShownWindow<Password>("password")) {
         seen << "password" + others;
         onPassword(p);
-      } else if (QWidget* main = Shown("mainmenu")) {
+      } else if (QWidget* main = ShownWindow("mainmenu")) {
         seen << "mainmenu" + others;
         main->close();  // the exit question is answered Yes
       }

@@ -17,6 +17,7 @@
 #include "gui/contacts/contacts.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/screen_registry.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"
@@ -51,12 +52,6 @@ class ContactsFixture : public ::testing::Test {
     auto* screen = qobject_cast<Contacts*>(OpenScreen("contacts", openingText));
     EXPECT_NE(screen, nullptr);
     return screen;
-  }
-  template <typename T>
-  static T* Field(QWidget* screen, const char* name) {
-    T* w = screen->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
   }
   static QLineEdit* Line(QWidget* s, const char* name) { return Field<QLineEdit>(s, name); }
   static DateField* Date(QWidget* s, const char* name) { return Field<DateField>(s, name); }

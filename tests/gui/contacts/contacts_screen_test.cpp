@@ -12,6 +12,7 @@
 
 using namespace vilmara;
 using vilmara::testing::ContactsFixture;
+using vilmara::testing::Field;
 using vilmara::testing::SaveSnapshot;
 
 namespace {

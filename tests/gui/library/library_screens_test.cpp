@@ -35,14 +35,6 @@ using namespace vilmara::testing;
 
 namespace {
 
-// A screen that closes when left is not kept loaded: it is found among the windows shown.
-template <typename T>
-T* Shown(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) return qobject_cast<T*>(w);
-  return nullptr;
-}
-
 class LibraryScreens : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,9 +53,7 @@ class LibraryScreens : public ::testing::Test {
         delete s;
       }
     }
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible()) w->close();
-    QApplication::processEvents();
+    CloseWindowsBut();
     SetPaths(savedPaths);
   }
   static void Click(QWidget* s, const char* name) {
@@ -84,7 +74,7 @@ class LibraryScreens : public ::testing::Test {
   // Adds a reference through the list and the reference screen, as the user does.
   void AddReference(BibleList* list, const QString& book, const QString& from, const QString& to) {
     Click(list, "insert");
-    auto* edit = Shown<BibleEdit>(screen::kBibleEdit);
+    auto* edit = ShownWindow<BibleEdit>(screen::kBibleEdit);
     ASSERT_NE(edit, nullptr);
     Choose(edit, "bible_type_id", book);
     Field<QLineEdit>(edit, "from")->setText(from);
@@ -159,7 +149,7 @@ TEST_F(LibraryScreens, AddReferencesAndTextCopyStepAndDeleteTheCopy) {
   // A picture, then a copy with everything.
   const qint64 picture = AddPicture(t.db(), "L", id, "Pulpit", "pulpit.jpg", "JPEG", Paths().picturesFolder);
   Click(library, "copy");
-  auto* copyScreen = Shown<LibraryCopy>(screen::kLibraryCopy);
+  auto* copyScreen = ShownWindow<LibraryCopy>(screen::kLibraryCopy);
   ASSERT_NE(copyScreen, nullptr);
   for (const char* option : {"copy_bible", "copy_text", "copy_pictures", "copy_reference"})
     Field<QCheckBox>(copyScreen, option)->setChecked(true);
@@ -223,7 +213,7 @@ TEST_F(LibraryScreens, AWrongPassageIsSaidAndNeverStored) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), "Bible references in [Psalms; a study] (0)");
   Click(list, "insert");
-  auto* edit = Shown<BibleEdit>(screen::kBibleEdit);
+  auto* edit = ShownWindow<BibleEdit>(screen::kBibleEdit);
   ASSERT_NE(edit, nullptr);
   Choose(edit, "bible_type_id", "John");
   Field<QLineEdit>(edit, "from")->setText("4:1");

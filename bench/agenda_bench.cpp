@@ -114,7 +114,7 @@ void StatsAllYears(benchmark::State& state) {
     for (auto _ : state) {
       RowSet set = db.OpenRecords(q.sql, q.params);
       rows = set.Count();
-      benchmark::DoNotOptimize(StatsSummary(db, c, rows > 0));
+      benchmark::DoNotOptimize(StatsSummary(c, TotalsFromRows(set, q.groupColumns)));
       state.PauseTiming();
       bare += BareMs(Literal(q.sql, q.params));
       state.ResumeTiming();

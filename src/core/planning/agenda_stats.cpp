@@ -45,8 +45,10 @@ StatsChoice DefaultStatsChoice(const QDate& today) {
 
 StatsCondition StatsWhere(const StatsChoice& choice) {
   StatsCondition c;
-  // A date may carry a time of day: the last day runs up to the next one.
-  c.where = QStringLiteral("ag_date>=? and ag_date<?");
+  // A date may carry a time of day: the last day runs up to the next one. The "+" keeps the
+  // engine from walking the date index: statistics read a good part of the rows, and a scan in
+  // table order reads them several times faster than a hop to the table for every index entry.
+  c.where = QStringLiteral("+ag_date>=? and +ag_date<?");
   c.params << IsoDate(choice.from) << IsoDate(choice.until.addDays(1));
   auto add = [&c](const QString& value, const char* condition) {
     if (value.isEmpty()) return;
@@ -80,34 +82,34 @@ StatsQuery BuildStatsQuery(const StatsChoice& choice) {
   StatsQuery q;
   // The hours are summed from fractions of an hour: two decimals show every whole minute
   // sum without the float's tail.
-  q.sql = QStringLiteral("select ") + g + QStringLiteral(", count(*), round(sum(Hours),2) from view_stats_agenda where ") +
-          w.where + QStringLiteral(" group by ") + g + QStringLiteral(" order by ") + g;
+  q.sql = QStringLiteral("select ") + g +
+          QStringLiteral(", count(*), round(sum(Hours),2), sum(Hours) from view_stats_agenda where ") + w.where +
+          QStringLiteral(" group by ") + g + QStringLiteral(" order by ") + g;
   q.params = w.params;
-  q.columns = headers.join(QLatin1Char(';')) + QStringLiteral(";Count;Amount");
+  q.columns = headers.join(QLatin1Char(';')) + QStringLiteral(";Count;Amount;");
   q.groupColumns = static_cast<int>(groups.size());
   return q;
 }
 
-QString StatsSummary(Database& db, const StatsChoice& choice, bool hasRows) {
+StatsTotals TotalsFromRows(const RowSet& rows, int groupColumns) {
+  StatsTotals totals;
+  for (int r = 0; r < rows.Count(); ++r) {
+    totals.activities += rows.At(r, groupColumns).toLongLong();
+    totals.hours += rows.At(r, groupColumns + 2).toDouble();
+  }
+  return totals;
+}
+
+QString StatsSummary(const StatsChoice& choice, const StatsTotals& totals) {
   const qint64 days = choice.from.daysTo(choice.until);
   const qint64 sundays = static_cast<qint64>(std::floor(days / 7.0));
   const qint64 periods = IntervalBoundaries(Unit(choice.unit).interval, choice.from, choice.until);
-  qint64 activities = 0;
-  double hours = 0;
-  if (hasRows) {
-    const StatsCondition w = StatsWhere(choice);
-    RowSet rows = db.OpenRecords(
-        QStringLiteral("select count(*), ifnull(sum(Hours),0) from view_stats_agenda where ") + w.where, w.params);
-    if (rows.Count() > 0) {
-      activities = rows.At(0, 0).toLongLong();
-      hours = std::round(rows.At(0, 1).toDouble() * 10) / 10;
-    }
-  }
+  const double hours = std::round(totals.hours * 10) / 10;
   return QStringLiteral("Days: %1   Sundays: %2   Periods: %3   Activities: %4   Hours: %5")
       .arg(days)
       .arg(sundays)
       .arg(periods)
-      .arg(activities)
+      .arg(totals.activities)
       .arg(QString::number(hours, 'f', hours == std::floor(hours) ? 0 : 1));
 }
 

@@ -50,12 +50,21 @@ struct StatsCondition {
 StatsCondition StatsWhere(const StatsChoice& choice);
 
 // "select <groups>, count(*), sum(Hours) from view_stats_agenda where W group by <groups>",
-// in the order of the groups.
+// in the order of the groups. The hours come twice: rounded to the minute for the grid, and
+// whole in a last, hidden column, from which the summary adds up the total.
 StatsQuery BuildStatsQuery(const StatsChoice& choice);
 
-// The summary under the grid: "Days: D   Sundays: S   Periods: P   Activities: N   Hours: T".
-// N and T are read only when the grid has rows (0 otherwise); T has one decimal.
-QString StatsSummary(Database& db, const StatsChoice& choice, bool hasRows);
+// The totals of the grid's rows: every activity of the condition lies in exactly one group,
+// so these are the count and the hours of the whole condition, without reading it again.
+struct StatsTotals {
+  qint64 activities = 0;
+  double hours = 0;
+};
+StatsTotals TotalsFromRows(const RowSet& rows, int groupColumns);
+
+// The summary under the grid: "Days: D   Sundays: S   Periods: P   Activities: N   Hours: T",
+// the hours with one decimal.
+QString StatsSummary(const StatsChoice& choice, const StatsTotals& totals);
 
 // The figures of the grid arranged for a bar chart: one category per period, one set of bars
 // per activity (and parish), in order of first appearance.

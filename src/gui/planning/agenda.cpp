@@ -69,7 +69,7 @@ Agenda::Agenda(QWidget* parent) : Screen(QStringLiteral("agenda"), QStringLitera
 
   // Left: the calendar, the view, the actions and the special days.
   auto* left = new QVBoxLayout();
-  columns->addLayout(left, 0);
+  columns->addLayout(left, 2);
   calendar_ = new AgendaCalendar(this);
   left->addWidget(calendar_);
   auto* viewRow = new QHBoxLayout();
@@ -112,9 +112,9 @@ Agenda::Agenda(QWidget* parent) : Screen(QStringLiteral("agenda"), QStringLitera
   left->addLayout(specialRow);
   auto* calc = Button(this, specialRow, QStringLiteral("&Calculate"), "calc_days",
                       QStringLiteral("Calculate the special days as per a certain base date."));
-  auto* specialOverview = Button(this, specialRow, QStringLiteral("O&verview"), "goto_specialdays",
+  auto* specialOverview = Button(this, specialRow, QStringLiteral("Overvie&w"), "goto_specialdays",
                                  QStringLiteral("View an overview with all special days for one year ahead."));
-  specialDetail_ = Button(this, specialRow, QStringLiteral("D&etail"), "goto_contacts",
+  specialDetail_ = Button(this, specialRow, QStringLiteral("Deta&il"), "goto_contacts",
                           QStringLiteral("Select a contact in the top section and view the details."));
   auto* ages = Button(this, specialRow, QStringLiteral("&Ages"), "goto_contacts_age",
                       QStringLiteral("Search contacts by their age at a certain base date."));
@@ -122,7 +122,7 @@ Agenda::Agenda(QWidget* parent) : Screen(QStringLiteral("agenda"), QStringLitera
 
   // Right: the appointments.
   auto* right = new QVBoxLayout();
-  columns->addLayout(right, 1);
+  columns->addLayout(right, 3);
   gridTitle_ = Title(this, QStringLiteral("My appointments"));
   gridTitle_->setObjectName(QStringLiteral("grid_title"));
   right->addWidget(gridTitle_);
@@ -199,7 +199,7 @@ Agenda::Agenda(QWidget* parent) : Screen(QStringLiteral("agenda"), QStringLitera
         table.compare(QLatin1String("Actions"), Qt::CaseInsensitive) == 0)
       RunGuarded([this] { Reload(); });
   });
-  resize(1180, 720);
+  resize(1240, 760);
 }
 
 QDate Agenda::CalendarDate() const { return calendar_->SelectedDate(); }

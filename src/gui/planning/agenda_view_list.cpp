@@ -46,10 +46,10 @@ AgendaViewList::AgendaViewList(QWidget* parent)
   layout->setContentsMargins(12, 12, 12, 12);
   auto* options = new QHBoxLayout();
   layout->addLayout(options);
-  weekly_ = new QRadioButton(QStringLiteral("Weekly"), this);
+  weekly_ = new QRadioButton(QStringLiteral("&Weekly"), this);
   weekly_->setObjectName(QStringLiteral("weekly"));
   weekly_->setChecked(true);
-  monthly_ = new QRadioButton(QStringLiteral("Monthly"), this);
+  monthly_ = new QRadioButton(QStringLiteral("&Monthly"), this);
   monthly_->setObjectName(QStringLiteral("monthly"));
   special_ = new QCheckBox(QStringLiteral("Show special days"), this);
   special_->setObjectName(QStringLiteral("show_special"));

@@ -227,7 +227,7 @@ void StatsAgenda::Build() {
   if (!choice.from.isValid() || !choice.until.isValid()) return;
   const StatsQuery q = BuildStatsQuery(choice);
   grid_->FillList(q.sql, q.columns, q.params);
-  summary_->setText(StatsSummary(CurrentDatabase(), choice, grid_->RowCount() > 0));
+  summary_->setText(StatsSummary(choice, TotalsFromRows(grid_->Model()->Rows(), q.groupColumns)));
   DrawChart(ChartDataFromRows(grid_->Model()->Rows(), q.groupColumns));
 }
 

@@ -43,14 +43,14 @@ class Stats : public ::testing::Test {
     return c;
   }
 
-  // Every row of the grid as "group|group|count|hours".
+  // Every row of the grid as "group|group|count|hours" (the hidden exact hours left out).
   QStringList Rows(const StatsChoice& c) {
     const StatsQuery q = BuildStatsQuery(c);
     RowSet rows = OpenRecords(q.sql, q.params);
     QStringList out;
     for (int r = 0; r < rows.Count(); ++r) {
       QStringList cells;
-      for (int col = 0; col < rows.ColumnCount(); ++col) cells << rows.At(r, col).toString();
+      for (int col = 0; col < rows.ColumnCount() - 1; ++col) cells << rows.At(r, col).toString();
       out << cells.join('|');
     }
     return out;
@@ -64,7 +64,7 @@ TEST_F(Stats, GroupedPerMonthAndActivity) {
   StatsChoice c = Choice();
   c.unit = StatsUnit::Month;
   const StatsQuery q = BuildStatsQuery(c);
-  EXPECT_EQ(q.columns, "Month;&Type of activity;Count;Amount");
+  EXPECT_EQ(q.columns, "Month;&Type of activity;Count;Amount;");
   EXPECT_EQ(q.groupColumns, 2);
   EXPECT_EQ(Rows(c), QStringList({"2026-12|Meeting|2|2.5", "2026-12|Service|1|2", "2026-12|Visit|1|1",
                                   "2027-01|Service|1|1"}));
@@ -73,7 +73,7 @@ TEST_F(Stats, GroupedPerMonthAndActivity) {
 TEST_F(Stats, GroupedPerWeekPerDayAndPerYearAndParish) {
   StatsChoice c = Choice();
   c.perActivity = false;
-  EXPECT_EQ(BuildStatsQuery(c).columns, "Week;Count;Amount");
+  EXPECT_EQ(BuildStatsQuery(c).columns, "Week;Count;Amount;");
   EXPECT_EQ(Rows(c), QStringList({"2026-51|2|2.5", "2026-52|2|3", "2027-01|1|1"}));
 
   c.unit = StatsUnit::Day;
@@ -82,7 +82,7 @@ TEST_F(Stats, GroupedPerWeekPerDayAndPerYearAndParish) {
 
   c.unit = StatsUnit::Year;
   c.perParish = true;
-  EXPECT_EQ(BuildStatsQuery(c).columns, "Year;&Parish;Count;Amount");
+  EXPECT_EQ(BuildStatsQuery(c).columns, "Year;&Parish;Count;Amount;");
   EXPECT_EQ(Rows(c), QStringList({"2026|North|3|4.5", "2026|South|1|1", "2027|South|1|1"}));
 }
 
@@ -113,14 +113,31 @@ TEST_F(Stats, ConditionsKeepTheOtherKindOfActivity) {
 TEST_F(Stats, Summary) {
   StatsChoice c = Choice();
   c.unit = StatsUnit::Month;
-  EXPECT_EQ(StatsSummary(t.db(), c, true), "Days: 30   Sundays: 4   Periods: 1   Activities: 5   Hours: 6.5");
+  auto summary = [&c] {
+    const StatsQuery q = BuildStatsQuery(c);
+    RowSet rows = OpenRecords(q.sql, q.params);
+    return StatsSummary(c, TotalsFromRows(rows, q.groupColumns));
+  };
+  EXPECT_EQ(summary(), "Days: 30   Sundays: 4   Periods: 1   Activities: 5   Hours: 6.5");
   c.unit = StatsUnit::Week;
-  EXPECT_EQ(StatsSummary(t.db(), c, true), "Days: 30   Sundays: 4   Periods: 4   Activities: 5   Hours: 6.5");
-  // Nothing ticked: an empty grid, and nothing read.
+  c.perParish = true;  // other groups, the same totals
+  EXPECT_EQ(summary(), "Days: 30   Sundays: 4   Periods: 4   Activities: 5   Hours: 6.5");
+  // Nothing ticked: an empty grid.
   c.appointments = false;
   c.services = false;
   EXPECT_TRUE(Rows(c).isEmpty());
-  EXPECT_EQ(StatsSummary(t.db(), c, false), "Days: 30   Sundays: 4   Periods: 4   Activities: 0   Hours: 0");
+  EXPECT_EQ(summary(), "Days: 30   Sundays: 4   Periods: 4   Activities: 0   Hours: 0");
+  // Three twenty-minute talks make one hour, though each of their rows shows 0.33.
+  RunSql("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_con_id, ag_place_type_id) values "
+         "(11, '2026-12-21', '09:00', '09:20', 0, 1), (11, '2026-12-21', '10:00', '10:20', 0, 10), "
+         "(11, '2026-12-21', '11:00', '11:20', 0, 11)");
+  c.appointments = true;
+  c.unit = StatsUnit::Day;
+  c.from = D("2026-12-21");
+  c.until = D("2026-12-21");
+  EXPECT_EQ(Rows(c), QStringList({"2026-12-21|Visit||1|0.33", "2026-12-21|Visit|North|1|0.33",
+                                  "2026-12-21|Visit|South|1|0.33"}));
+  EXPECT_EQ(summary(), "Days: 0   Sundays: 0   Periods: 0   Activities: 3   Hours: 1");
 }
 
 TEST_F(Stats, ChartData) {

@@ -4,6 +4,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QStackedBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -241,16 +242,22 @@ void StatsAgenda::DrawChart(const StatsChartData& data) {
   chart->setTitle(hours ? QStringLiteral("Hours") : QStringLiteral("Activities"));
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->legend()->setVisible(data.series.size() > 1);
-  auto* series = new QBarSeries(chart);
-  double top = 0;
+  // Kinds stacked per period: the height is the period's total, and a dozen kinds side by
+  // side would leave bars too thin to read.
+  QAbstractBarSeries* series = data.series.size() > 1 ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries(chart))
+                                                      : new QBarSeries(chart);
+  QVector<double> totals(data.categories.size(), 0.0);
   for (int s = 0; s < data.series.size(); ++s) {
     auto* set = new QBarSet(data.series.at(s));
-    for (double v : hours ? data.hours.at(s) : data.counts.at(s)) {
-      *set << v;
-      top = std::max(top, v);
+    const QVector<double>& values = hours ? data.hours.at(s) : data.counts.at(s);
+    for (int c = 0; c < values.size(); ++c) {
+      *set << values.at(c);
+      totals[c] += values.at(c);
     }
     series->append(set);
   }
+  double top = 0;
+  for (double t : totals) top = std::max(top, t);
   chart->addSeries(series);
   auto* categories = new QBarCategoryAxis(chart);
   categories->append(data.categories);

@@ -73,7 +73,10 @@ AgendaYear::AgendaYear(QWidget* parent) : Screen(QStringLiteral("agenda_year"), 
     grid->addLayout(box, m / 4, m % 4);
     months_ << month;
     connect(month->Calendar(), &QCalendarWidget::activated, this, &AgendaYear::Pick);
-    connect(month->Calendar(), &QCalendarWidget::clicked, this, [this] { back_->setFocus(); });
+    connect(month->Calendar(), &QCalendarWidget::clicked, this, [this, month] {
+      MarkMonth(month);
+      back_->setFocus();
+    });
   }
 
   auto* bottom = new QHBoxLayout();
@@ -112,8 +115,9 @@ bool AgendaYear::Open() {
     if (shown.isValid()) date = shown;
   }
   ShowYear(date.year());
-  for (AgendaCalendar* m : months_)
-    if (m->Calendar()->monthShown() == date.month()) m->SetSelectedDate(date);
+  AgendaCalendar* month = months_.at(date.month() - 1);
+  month->SetSelectedDate(date);
+  MarkMonth(month);
   return true;
 }
 
@@ -121,7 +125,19 @@ void AgendaYear::ShowYear(int year) {
   year_ = year;
   yearLabel_->setText(QString::number(year));
   for (int m = 0; m < 12; ++m) months_[m]->FixMonth(year, m + 1);
+  MarkMonth(nullptr);
   RunGuarded([this] { ShowBusyDays(); });
+}
+
+void AgendaYear::MarkMonth(AgendaCalendar* chosen) {
+  for (AgendaCalendar* m : months_) {
+    QPalette p = palette();
+    if (m != chosen) {
+      p.setColor(QPalette::Highlight, p.color(QPalette::Base));
+      p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
+    }
+    m->Calendar()->setPalette(p);
+  }
 }
 
 void AgendaYear::ShowBusyDays() {

@@ -31,6 +31,9 @@ class AgendaYear : public Screen {
 
  private:
   void ShowBusyDays();
+  // Only the month that holds the chosen date shows a chosen day: a month's calendar always
+  // has one, the first or last day when the date lies outside it.
+  void MarkMonth(AgendaCalendar* chosen);
 
   QList<AgendaCalendar*> months_;
   QLabel* yearLabel_;

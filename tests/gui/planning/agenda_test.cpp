@@ -307,3 +307,34 @@ TEST_F(AgendaScreens, ActivityStatisticsWithTheirChart) {
   EXPECT_EQ(stats->Grid()->RowCount(), 0);
   EXPECT_TRUE(stats->Summary().endsWith("Activities: 0   Hours: 0"));
 }
+
+TEST_F(AgendaScreens, TheActionsReadyToBeWorkedOn) {
+  // Postponed until next week: outstanding, but not ready yet. Finished: neither.
+  RunSql("insert into Actions (act_ranking, act_notes, act_status_id, act_start, act_date) values "
+         "(5, 'Order candles', 2, null, '2026-12-20'), (9, 'Book the hall', 4, '2026-12-21', '2027-01-10'), "
+         "(7, 'Call the organist', 3, '2026-12-14', '2026-12-18'), (8, 'Done already', 5, null, '2026-12-01')");
+  const qint64 organist = QueryValue("select act_id from Actions where act_notes='Call the organist'")->toLongLong();
+  Agenda* agenda = OpenAgenda();
+  ASSERT_TRUE(agenda);
+  GridList* actions = agenda->ActionsGrid();
+  QStringList shown;
+  for (int r = 1; r <= actions->RowCount(); ++r) shown << actions->Text(r, 5);
+  EXPECT_EQ(shown, QStringList({"Call the organist", "Order candles"}));  // highest priority first
+  actions->SetCurrentRow(1);
+  emit actions->OpenRequested();
+  auto* edit = qobject_cast<RecordScreen*>(VisibleWindow("action_edit"));
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->OpeningText(), QString("U;0;%1;").arg(organist));
+  edit->Cancel();
+  QApplication::processEvents();
+
+  // On the day it may start, the postponed one is ready too.
+  {
+    PinnedClock later{QDateTime(QDate(2026, 12, 21), QTime(8, 0))};
+    agenda->Reload();
+    EXPECT_EQ(actions->RowCount(), 3);
+  }
+  QTest::mouseClick(agenda->findChild<QPushButton*>("goto_actions"), Qt::LeftButton);
+  EXPECT_NE(VisibleWindow("action_list"), nullptr);
+  delete LoadedScreen(screen::kActionList);
+}

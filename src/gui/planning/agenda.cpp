@@ -20,6 +20,7 @@
 #include "core/records/settings.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/guard.h"
+#include "gui/exchange/printing.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/planning/agenda_calendar.h"
 
@@ -187,7 +188,7 @@ Agenda::Agenda(QWidget* parent) : Screen(QStringLiteral("agenda"), QStringLitera
   connect(year, &QToolButton::clicked, this, [] { OpenScreen(screen::kAgendaYear, QStringLiteral("A")); });
   connect(search, &QPushButton::clicked, this, [] { OpenScreen(screen::kSearch, QStringLiteral("*agenda")); });
   connect(exportIt, &QPushButton::clicked, this, [this] { grid_->ExportList(QString(), QString()); });
-  connect(printIt, &QPushButton::clicked, this, [this] { grid_->ExportList(QString(), QStringLiteral("prt")); });
+  connect(printIt, &QPushButton::clicked, this, [this] { PrintScreen(this); });
   connect(help, &QPushButton::clicked, this, &Screen::Help);
   connect(back, &QPushButton::clicked, this, &Agenda::Back);
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -271,13 +270,9 @@ void Agenda::SetCalendarDate(const QDate& date) {
 }
 
 void Agenda::ShowBusyDays() {
-  const int year = calendar_->Calendar()->yearShown();
-  const int month = calendar_->Calendar()->monthShown();
   // The six rows around the month: the days of the months before and after show too.
   const QList<QDate> rows = calendar_->RowStarts();
   calendar_->SetBusyDays(BusyDays(CurrentDatabase(), rows.first(), rows.last().addDays(6), ShowsServices()));
-  busyYear_ = year;
-  busyMonth_ = month;
 }
 
 void Agenda::Calculate() {

@@ -68,8 +68,6 @@ class Agenda : public Screen {
   QPushButton* specialDetail_;
   bool loaded_ = false;
   bool filling_ = false;
-  int busyYear_ = 0;
-  int busyMonth_ = 0;
 };
 
 }  // namespace vilmara

@@ -5,7 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6charts6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
+  # Qt Charts for the statistics; its cmake files need Qt's OpenGL module, which
+  # qt6-charts-dev does not pull in by itself
+  qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core python3-openpyxl

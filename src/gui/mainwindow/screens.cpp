@@ -15,7 +15,12 @@
 #include "gui/mainwindow/welcome.h"
 #include "gui/planning/action_edit.h"
 #include "gui/planning/action_list.h"
+#include "gui/planning/agenda.h"
 #include "gui/planning/agenda_edit.h"
+#include "gui/planning/agenda_list.h"
+#include "gui/planning/agenda_view_list.h"
+#include "gui/planning/agenda_year.h"
+#include "gui/planning/stats_agenda.h"
 #include "core/base/screen_names.h"
 
 namespace vilmara {
@@ -23,12 +28,17 @@ namespace vilmara {
 void RegisterAllScreens() {
   RegisterScreen(screen::kActionEdit, [] { return new ActionEdit(); });
   RegisterScreen(screen::kActionList, [] { return new ActionList(); });
+  RegisterScreen(screen::kAgenda, [] { return new Agenda(); });
   RegisterScreen(screen::kAgendaEdit, [] { return new AgendaEdit(); });
+  RegisterScreen(screen::kAgendaList, [] { return new AgendaList(); });
+  RegisterScreen(screen::kAgendaViewList, [] { return new AgendaViewList(); });
+  RegisterScreen(screen::kAgendaYear, [] { return new AgendaYear(); });
   RegisterScreen(screen::kContacts, [] { return new Contacts(); });
   RegisterScreen(screen::kFamilyEdit, [] { return new FamilyEdit(); });
   RegisterScreen(screen::kFamilyList, [] { return new FamilyList(); });
   RegisterScreen(screen::kSetup, [] { return new Setup(); });
   RegisterScreen(screen::kSpecialdaysList, [] { return new SpecialdaysList(); });
+  RegisterScreen(screen::kStatsAgenda, [] { return new StatsAgenda(); });
   RegisterScreen(screen::kWelcome, [] { return new Welcome(); });
   RegisterScreen(screen::kLibrary, [] { return new Library(); });
   RegisterScreen(screen::kLibraryCopy, [] { return new LibraryCopy(); });

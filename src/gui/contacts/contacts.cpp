@@ -262,7 +262,7 @@ void Contacts::BuildButtons() {
   };
   linked(family_, QStringLiteral("family_list"), link);
   linked(comm_, QStringLiteral("comm_list"), link);
-  linked(agenda_, QStringLiteral("agenda_list"), link);
+  linked(agenda_, screen::kAgendaList, link);
   linked(lending_, QStringLiteral("lend_list"), [this] {
     return ContactLendingText(ShownContactId(), firstName_->text(), surname_->text());
   });

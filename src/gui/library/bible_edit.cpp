@@ -38,8 +38,8 @@ BibleEdit::BibleEdit(QWidget* parent)
   refs.AddRow(QStringLiteral("&to"), to_);
   notes_ = refs.Text(QStringLiteral("bible_notes"), QStringLiteral("&Notes"));
   notes_->setMaxLength(50);
-  setMinimumSize(440, 220);
-  resize(480, 240);
+  setMinimumSize(440, 190);
+  resize(480, 200);
 }
 
 void BibleEdit::FillBooks() {

@@ -367,7 +367,9 @@ std::vector<ViewDefinition> BuildViews() {
           Age("Family.fam_birthday") + Q(",") + Q(householdData) +
           Q(" join Family on Family.fam_con_id=Contacts.con_id"
             " join SexTypes on SexTypes.type_id=Family.fam_sex_type_id"
-            " join MemberTypes on MemberTypes.type_id=Family.fam_member_type_id"));
+            " join MemberTypes on MemberTypes.type_id=Family.fam_member_type_id"
+            // A member who is a contact of their own is listed as that contact, not twice.
+            " where Family.fam_rel_con_id=0"));
 
   add("view_comm",
       Q("select Communication.comm_id, Communication.comm_con_id, Communication.comm_date, "

@@ -1,6 +1,8 @@
 // The one list of the program's screens. A screen is wired by adding its line here; menus,
 // tiles and buttons only call OpenScreen with its name.
 #include "gui/contacts/contacts.h"
+#include "gui/contacts/contacts_age_list.h"
+#include "gui/contacts/contacts_list.h"
 #include "gui/contacts/family_edit.h"
 #include "gui/contacts/family_list.h"
 #include "gui/contacts/specialdays_list.h"
@@ -34,6 +36,8 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kAgendaViewList, [] { return new AgendaViewList(); });
   RegisterScreen(screen::kAgendaYear, [] { return new AgendaYear(); });
   RegisterScreen(screen::kContacts, [] { return new Contacts(); });
+  RegisterScreen(screen::kContactsList, [] { return new ContactsList(); });
+  RegisterScreen(screen::kContactsAge, [] { return new ContactsAgeList(); });
   RegisterScreen(screen::kFamilyEdit, [] { return new FamilyEdit(); });
   RegisterScreen(screen::kFamilyList, [] { return new FamilyList(); });
   RegisterScreen(screen::kSetup, [] { return new Setup(); });

@@ -104,7 +104,7 @@ ContactsAgeList::ContactsAgeList(QWidget* parent)
   base_ = Today();
   baseDate_->SetDate(base_);
   setWindowTitle(QStringLiteral("Contacts per age"));
-  resize(1100, 600);
+  resize(1240, 620);
 }
 
 bool ContactsAgeList::Open() {

@@ -91,7 +91,7 @@ ContactsList::ContactsList(QWidget* parent)
           }));
   Grid()->installEventFilter(this);
   setWindowTitle(QStringLiteral("My phone list"));
-  resize(1100, 600);
+  resize(1240, 620);
 }
 
 bool ContactsList::Open() {

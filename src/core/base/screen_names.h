@@ -45,6 +45,7 @@ inline constexpr char kSearchMenu[] = "search_menu";
 inline constexpr char kSetup[] = "setup";
 inline constexpr char kSpecialdaysList[] = "specialdays_list";
 inline constexpr char kStatsAgenda[] = "stats_agenda";
+inline constexpr char kStatsContacts[] = "stats_contacts";
 inline constexpr char kStatsMenu[] = "stats_menu";
 inline constexpr char kSynch[] = "synch";
 inline constexpr char kTaxList[] = "tax_list";

@@ -29,8 +29,12 @@ QString Plus(const char* a, const char* b) {
 
 // Whole years since the date: days / 365.25, rounded down; null without a date. Today is
 // read once per statement (an uncorrelated subquery), not once per row.
+// The age in whole years today: the difference of the years, less one while the day of the
+// year has not come yet. Comparing "MM-DD" texts makes 29 February count from 1 March.
 QString Age(const char* date) {
-  return QStringLiteral("int(((select julianday(date()))-julianday(%1,'start of day'))/365.25)").arg(Q(date));
+  return QStringLiteral("(case when %1 is null or %1='' then null else cast(strftime('%Y',date()) as integer)"
+                        "-cast(substr(%1,1,4) as integer)-(strftime('%m-%d',date())<substr(%1,6,5)) end)")
+      .arg(Q(date));
 }
 
 // Dates are ISO texts, so their parts are read with substr; the weekday comes from the

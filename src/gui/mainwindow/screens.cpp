@@ -6,6 +6,7 @@
 #include "gui/contacts/family_edit.h"
 #include "gui/contacts/family_list.h"
 #include "gui/contacts/specialdays_list.h"
+#include "gui/contacts/stats_contacts.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -38,6 +39,7 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kContacts, [] { return new Contacts(); });
   RegisterScreen(screen::kContactsList, [] { return new ContactsList(); });
   RegisterScreen(screen::kContactsAge, [] { return new ContactsAgeList(); });
+  RegisterScreen(screen::kStatsContacts, [] { return new StatsContacts(); });
   RegisterScreen(screen::kFamilyEdit, [] { return new FamilyEdit(); });
   RegisterScreen(screen::kFamilyList, [] { return new FamilyList(); });
   RegisterScreen(screen::kSetup, [] { return new Setup(); });

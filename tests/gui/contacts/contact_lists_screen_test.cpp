@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/base/screen_names.h"
@@ -11,6 +15,7 @@
 #include "gui/contacts/contacts.h"
 #include "gui/contacts/contacts_age_list.h"
 #include "gui/contacts/contacts_list.h"
+#include "gui/contacts/stats_contacts.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
@@ -33,6 +38,7 @@ class ContactListScreens : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* name : {screen::kContactsList, screen::kContactsAge, screen::kContacts}) delete LoadedScreen(name);
+    DeleteWindows(screen::kStatsContacts);
     CloseWindowsBut();
   }
   TestDatabase t;
@@ -76,6 +82,22 @@ TEST_F(ContactListScreens, AgeListFollowsItsBaseDate) {
   EXPECT_EQ(list->windowTitle(), "Contacts per age (0)");  // 54 the day before the birthday
   Field<DateField>(list, "lstdate")->SetDate(QDate(2025, 5, 1));
   EXPECT_EQ(list->windowTitle(), "Contacts per age (4)");
+}
+
+TEST_F(ContactListScreens, StatisticsCountAndFollowTheSelections) {
+  auto* stats = qobject_cast<StatsContacts*>(OpenScreen(screen::kStatsContacts, ""));
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(Field<QLabel>(stats, "total")->text(), "Total: 4 persons");
+  // Everyone was born on 1 May 1970; the statistics count ages today.
+  const QDate today = QDate::currentDate();
+  const int decade = (today.year() - 1970 - (today < QDate(today.year(), 5, 1) ? 1 : 0)) / 10;
+  EXPECT_EQ(stats->Grid("per_age")->item(0, 0)->text(), AgeRangeLabel(decade));
+  EXPECT_EQ(stats->Grid("per_age")->item(0, 1)->text(), "4");
+  EXPECT_EQ(stats->Profile()->chart()->series().size(), 1);
+  auto* family = Field<QComboBox>(stats, "family_type");
+  family->setCurrentIndex(family->findText("Partner"));
+  EXPECT_EQ(Field<QLabel>(stats, "total")->text(), "Total: 0 persons");
+  EXPECT_EQ(Field<QLabel>(stats, "families")->text(), "4");
 }
 
 }  // namespace

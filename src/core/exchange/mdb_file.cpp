@@ -170,6 +170,12 @@ class ReaderRun {
       quint8 present = 0;
       in_ >> present;
       if (!present) continue;
+      if (present == kOutOfRange) {
+        double serial = 0;
+        in_ >> serial;
+        if (type == LegacyType::DateTime) (*row)[i] = serial;
+        continue;
+      }
       switch (type) {
         case LegacyType::Boolean:
         case LegacyType::Byte:

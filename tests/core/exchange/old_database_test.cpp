@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,7 +69,11 @@ TEST(OldDatabase, TheOldFormatConvertsWithEveryRowKeptAndTheTimesRepaired) {
   const QString target = dir.filePath("vilmara.dat");
   std::vector<int> seen;
   ConversionOptions options;
-  options.progress = [&](int percent, const QString&) { seen.push_back(percent); };
+  options.progress = [&](int percent, const QString&) {
+    seen.push_back(percent);
+    // As a progress bar does: the event loop runs between rows, and may see the reader end.
+    QCoreApplication::processEvents();
+  };
   const ConversionReport report = ConvertOldDatabase(old, target, options);
   auto db = Database::Open(target, Database::Mode::ReadOnly, "Settings");
   ExpectEveryRowCarriedOver(old, *db, report);

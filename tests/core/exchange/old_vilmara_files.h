@@ -273,7 +273,8 @@ inline JetColumn JetColumnOf(const ColumnSpec& spec) {
 // A database of ours (the sample parish) written as the Windows versions kept it. With
 // `oldFormat`, as version 1 did: the repeat marker in ag_ref, Postit keyed by the record's id,
 // no finances, lending or pictures, and the times of the services and appointments typed as
-// "9.30" where they end in :30. Answers the number of rows.
+// "9.30" where they end in :30. Settings slot 14 names a Windows version. Answers the number of
+// rows.
 inline qint64 WriteJetCopyOf(const QString& sqlitePath, const QString& jetPath, bool oldFormat) {
   auto db = Database::Open(sqlitePath, Database::Mode::ReadOnly);
   std::vector<JetTable> tables;
@@ -312,6 +313,8 @@ inline qint64 WriteJetCopyOf(const QString& sqlitePath, const QString& jetPath, 
         } else if (oldFormat && (column.name == QLatin1String("ag_start") || column.name == QLatin1String("rost_time")) &&
                    value.toString().endsWith(QLatin1String(":30"))) {
           row.push_back(QString::number(value.toString().left(2).toInt()) + QStringLiteral(".30"));
+        } else if (table.name == QLatin1String("Settings") && c == 1 && set.At(r, 0).toInt() == 14) {
+          row.push_back(oldFormat ? QStringLiteral("1.5.2") : QStringLiteral("2.8.1"));  // a Windows version
         } else if (oldFormat && column.name == QLatin1String("rost_end")) {
           row.push_back(QVariant());
         } else {

@@ -43,7 +43,8 @@ TEST(OldDatabaseProgram, StartingOnAnOldDatabaseConvertsItWithAProgressBar) {
   EXPECT_EQ(status, 0);
   ASSERT_FALSE(dialogs.Messages().isEmpty());
   EXPECT_TRUE(dialogs.Messages()[0].text.contains("was made by an earlier version of Vilmara"));
-  EXPECT_TRUE(dialogs.Texts().join("\n").contains("The old database was converted."));
+  EXPECT_TRUE(dialogs.Texts().join("\n").contains("The old database was converted."))
+      << dialogs.Texts().join("\n").toStdString();
   EXPECT_GE(shown.size(), 2u);
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("vilmara-old.mdb")));
   auto db = Database::Open(dir.filePath("vilmara.dat"), Database::Mode::ReadOnly, "Settings");

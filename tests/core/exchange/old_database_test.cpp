@@ -191,6 +191,20 @@ TEST(OldDatabase, ADamagedFileIsRefusedAndLeavesNoNewFile) {
   EXPECT_FALSE(QFileInfo::exists(target));
 }
 
+// The engine's database password (kept, scrambled, in the file's header) guards nothing of
+// the pages: such a file is read as any other.
+TEST(OldDatabase, AFileWithADatabasePasswordIsReadAsAnyOther) {
+  QTemporaryDir dir;
+  const QString old = Write(dir, "old.dat", LateFormatTables());
+  QFile file(old);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  file.seek(0x42);
+  file.write(QByteArray("\x5b\x13\x7a\x2f\x61\x0c\x44\x39\x18\x72", 10));  // a password, scrambled
+  file.close();
+  const ConversionReport report = ConvertOldDatabase(old, dir.filePath("new.dat"));
+  EXPECT_TRUE(report.CountsMatch());
+}
+
 TEST(OldDatabase, AnEncryptedFileIsRefusedWithAClearMessage) {
   QTemporaryDir dir;
   const QString path = dir.filePath("vilmara.dat");
@@ -311,9 +325,9 @@ TEST(OldDatabase, TheReportListsTheRowsAndADifferenceIsAFailure) {
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.dat")));
 }
 
-// Not a test: writes an old-format parish for a look by hand :
-//   VILMARA_OLD_PARISH=look/vilmara.dat core_exchange_tests \
-//     --gtest_also_run_disabled_tests --gtest_filter=*WriteAnOldParish*
+// Not a test: writes an old-format parish for a look by hand, to the file named by
+// VILMARA_OLD_PARISH (VILMARA_OLD_PARISH_SIZE=large for the large one); run it with
+// --gtest_also_run_disabled_tests --gtest_filter=*WriteAnOldParish*
 TEST(OldDatabase, DISABLED_WriteAnOldParish) {
   const QString out = qEnvironmentVariable("VILMARA_OLD_PARISH");
   ASSERT_FALSE(out.isEmpty());

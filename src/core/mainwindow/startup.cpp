@@ -69,6 +69,8 @@ bool PrepareOldDatabase(const AppPaths& paths, const StartProgress& progress) {
   try {
     const ConversionReport report = ConvertOldDatabase(path, path, options);
     for (const QString& line : report.Lines()) WriteLog(line);
+    WriteLog(QStringLiteral("Upgrade ") + (report.oldVersion.isEmpty() ? QStringLiteral("0") : report.oldVersion) +
+             QStringLiteral(" -> ") + VersionCaption());
     QStringList shown = report.Lines();
     if (shown.size() > 40) shown = shown.mid(0, 40) << QStringLiteral("...");
     ShowMessage(kNote, QStringLiteral("The old database was converted.") + QStringLiteral("\r\n\r\n") +

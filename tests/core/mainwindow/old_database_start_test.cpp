@@ -51,6 +51,7 @@ TEST(OldDatabaseStart, AnOldDatabaseIsOfferedConvertedAndReported) {
   EXPECT_TRUE(dialogs.LastText().startsWith("The old database was converted."));
   EXPECT_TRUE(dialogs.LastText().contains("Contacts: 3 rows in the old file, 3 in the new one"));
   EXPECT_TRUE(folder.Log().contains("Agenda: 7 rows in the old file, 7 in the new one")) << folder.Log().toStdString();
+  EXPECT_TRUE(folder.Log().contains("Upgrade 1.5.2 -> " + VersionCaption()));
   EXPECT_TRUE(QFileInfo::exists(folder.dir.filePath("vilmara-old.mdb")));
   EXPECT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 100);

@@ -14,6 +14,7 @@
 #include "core/exchange/mdb_file.h"
 #include "core/exchange/old_database.h"
 #include "core/sample/sample_parish.h"
+#include "kill_test.h"
 #include "legacy_fixtures.h"
 #include "old_vilmara_files.h"
 
@@ -272,6 +273,46 @@ TEST(OldDatabase, AConversionKilledBetweenItsRenamesIsFinishedAtTheNextStart) {
   EXPECT_EQ(db->QueryList("select con_id from Contacts order by con_id"), "3;7;120");
   db->Close();
   EXPECT_FALSE(FinishInterruptedConversion(path));  // nothing left to finish
+}
+
+// Killed anywhere: the old file is whole under one of its two names, and the next start ends
+// with the converted database holding every row, whether it finishes the conversion or makes
+// it again.
+TEST(OldDatabase, AConversionKilledAnywhereEndsWhole) {
+  QTemporaryDir source;
+  const QString original = Write(source, "vilmara.dat", LateFormatTables());
+  QFile file(original);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray oldBytes = file.readAll();
+  file.close();
+  const auto convert = [](const QString& path) { ConvertOldDatabase(path, path); };
+  Killer killer;
+  {
+    QTemporaryDir dir;
+    QFile::copy(original, dir.filePath("vilmara.dat"));
+    killer.Measure([&] { convert(dir.filePath("vilmara.dat")); });
+  }
+  const int rounds = KillRounds(6);
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE(round);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vilmara.dat");
+    QFile::copy(original, path);
+    killer.RunAndKill([&] { convert(path); });
+    // The old file, under its own name or the kept one, is as it was.
+    const QString old = IsOldDatabaseFile(path) ? path : dir.filePath("vilmara-old.mdb");
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "no old file left";
+    EXPECT_EQ(kept.readAll(), oldBytes);
+    // The next start.
+    FinishInterruptedConversion(path);
+    ASSERT_TRUE(QFileInfo::exists(path)) << "taken for a first installation";
+    if (IsOldDatabaseFile(path)) convert(path);
+    auto db = Database::Open(path, Database::Mode::ReadOnly, "Settings");
+    EXPECT_EQ(db->QueryList("select con_id from Contacts order by con_id"), "3;7;120");
+    EXPECT_EQ(db->QueryValue("pragma quick_check")->toString(), "ok");
+    db->Close();
+  }
 }
 
 // A temporary file that was not finished never takes the database's name.

@@ -23,12 +23,21 @@ void ConvertOldLargeParish(benchmark::State& state) {
   const qint64 rows = vilmara::testing::WriteJetCopyOf(vilmara::bench::ParishPath(), old, state.range(0) != 0);
   int run = 0;
   double longestGap = 0;
+  QString longestBefore;
   for (auto _ : state) {
+    // The longest time the bar stands still: between two changes of its value.
     auto last = std::chrono::steady_clock::now();
+    int shown = -1;
     vilmara::ConversionOptions options;
-    options.progress = [&](int, const QString&) {
+    options.progress = [&](int percent, const QString& what) {
+      if (percent == shown) return;
+      shown = percent;
       const auto now = std::chrono::steady_clock::now();
-      longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+      const double gap = std::chrono::duration<double>(now - last).count();
+      if (gap > longestGap) {
+        longestGap = gap;
+        longestBefore = QStringLiteral("%1 % %2").arg(percent).arg(what);
+      }
       last = now;
     };
     const vilmara::ConversionReport report =
@@ -37,6 +46,7 @@ void ConvertOldLargeParish(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["longest_progress_gap_s"] = longestGap;
+  state.SetLabel(("longest pause before: " + longestBefore).toStdString());
 }
 BENCHMARK(ConvertOldLargeParish)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

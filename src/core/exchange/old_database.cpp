@@ -27,7 +27,8 @@ namespace {
 // carries it may take the database's name at the next start.
 constexpr int kConvertedMark = 0x564d4356;
 
-constexpr int kReadShare = 90;  // of the progress: reading and writing the rows
+constexpr int kReadStart = 3;   // of the progress: the old file opened and the new one made
+constexpr int kReadShare = 85;  // of the progress: reading and writing the rows; then indexes and upgrade
 
 void RemoveWithJournals(const QString& file) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
@@ -51,6 +52,15 @@ bool RenameNoReplace(const QString& from, const QString& to) {
     return true;
   }
   return false;
+}
+
+// Makes the file's contents durable.
+bool SyncFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
 }
 
 QByteArray Header(const QString& path, int size) {
@@ -164,7 +174,7 @@ class Converter {
     }
     qint64 done = 0;
     int shown = -1;
-    Progress(0, QStringLiteral("Reading the old database"));
+    Progress(kReadStart, QStringLiteral("Reading the old database"));
     SqlParams values;
     file_.ReadRows(names, [&](const LegacyTable& table, const std::vector<QVariant>& row) {
       if (auto it = fills_.find(&table); it != fills_.end())
@@ -172,7 +182,8 @@ class Converter {
       else
         CopyExtraRow(extras_.at(&table), row, values);
       ++done;
-      const int percent = total > 0 ? static_cast<int>(done * kReadShare / total) : kReadShare;
+      const int percent =
+          total > 0 ? kReadStart + static_cast<int>(done * (kReadShare - kReadStart) / total) : kReadShare;
       if (percent != shown) {
         shown = percent;
         Progress(percent, QStringLiteral("Converting %1").arg(table.name));
@@ -584,15 +595,25 @@ ConversionReport ConvertOldDatabase(const QString& oldPath, const QString& newPa
     if (options.progress) options.progress(0, QStringLiteral("Reading the old database"));
     const MdbFile file = MdbFile::Open(oldPath);
     report.format = file.Format();
+    if (options.progress) options.progress(1, QStringLiteral("Making the new database"));
     if (!file.FindTable(QStringLiteral("Contacts")) && !file.FindTable(QStringLiteral("Settings")))
       throw ConversionError(QStringLiteral("The file %1 is an Access database, but not one of Vilmara.")
                                 .arg(QDir::toNativeSeparators(oldPath)));
     auto db = Database::Open(building, Database::Mode::Create);
     try {
+      // Nothing of the temporary file counts until it is whole, checked and synced as a whole
+      // before it takes its name: no sync at each commit on the way.
+      db->RunSql(QStringLiteral("pragma synchronous = off"));
       CreateSchema(*db);
+      // The rows go in faster without the indexes; the upgrade's step makes them again.
+      const RowSet indexes = db->OpenRecords(
+          QStringLiteral("select name from sqlite_master where type = 'index' and name like 'idx_%'"));
+      for (int r = 0; r < indexes.Count(); ++r)
+        db->RunSql(QStringLiteral("drop index %1").arg(indexes.At(r, 0).toString()));
       const auto progress = [&](int percent, const QString& what) {
         if (options.progress) options.progress(percent, what);
       };
+      progress(2, QStringLiteral("Reading the old database"));
       db->RunSql(QStringLiteral("pragma foreign_keys = off"));
       {
         // The copy's prepared statements end with it, before the file is closed.
@@ -617,10 +638,18 @@ ConversionReport ConvertOldDatabase(const QString& oldPath, const QString& newPa
                                    .arg(report.oldVersion);
         db->RunSql(QStringLiteral("update Settings set type_val = '0' where type_id = 14"));
       }
-      progress(kReadShare, QStringLiteral("Upgrading the new database"));
+      // The indexes, one at a time, so that the progress keeps moving on a large file.
+      const QStringList indexStatements = IndexStatements();
+      for (int i = 0; i < indexStatements.size(); ++i) {
+        progress(kReadShare + 8 * i / static_cast<int>(indexStatements.size()), QStringLiteral("Indexing the new database"));
+        db->RunSql(indexStatements[i]);
+      }
       UpgradeOptions upgrade;
       upgrade.picturesFolder = options.picturesFolder;
       upgrade.backup = false;  // the old file is the copy
+      upgrade.beforeStep = [&](int step, int count) {
+        progress(kReadShare + 8 + 4 * step / std::max(1, count), QStringLiteral("Upgrading the new database"));
+      };
       const UpgradeOutcome outcome = RunUpgrade(*db, upgrade);
       report.upgradeNotes << outcome.notes;
       if (outcome.kind != UpgradeOutcome::Kind::Upgraded)
@@ -632,7 +661,7 @@ ConversionReport ConvertOldDatabase(const QString& oldPath, const QString& newPa
         RaisePictureCounter(*db, options.picturesFolder);
         transaction.Commit();
       }
-      progress(96, QStringLiteral("Checking the new database"));
+      progress(98, QStringLiteral("Checking the new database"));
       for (ConvertedTable& table : report.tables) {
         if (!FindTableSpec(table.name)) continue;
         const qint64 now = db->QueryValue(QStringLiteral("select count(*) from %1").arg(table.name))->toLongLong();
@@ -652,6 +681,8 @@ ConversionReport ConvertOldDatabase(const QString& oldPath, const QString& newPa
       db->Close();
       throw;
     }
+    if (!SyncFile(building))
+      throw ConversionError(QStringLiteral("The new database %1 cannot be written to the disk.").arg(building), report);
     if (options.accept && !options.accept(building))
       throw ConversionError(QStringLiteral("The conversion of %1 was stopped.").arg(QDir::toNativeSeparators(oldPath)),
                             report);

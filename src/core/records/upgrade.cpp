@@ -281,6 +281,7 @@ UpgradeOutcome RunUpgrade(Database& db, const UpgradeOptions& options) {
     if (options.backup && outcome.from != QLatin1String("0")) outcome.backup = BackupBeforeUpgrade(db, outcome.from);
     for (const UpgradeStep& step : steps) {
       current = step.name;
+      if (options.beforeStep) options.beforeStep(static_cast<int>(&step - steps.data()), static_cast<int>(steps.size()));
       if (step.foreignKeysOff) db.RunSql(QStringLiteral("pragma foreign_keys = off"));
       try {
         Transaction transaction(db);

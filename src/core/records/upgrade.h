@@ -42,6 +42,8 @@ struct UpgradeOptions {
   QString picturesFolder;
   bool backup = true;                             // copy the file aside before the first step
   const std::vector<UpgradeStep>* steps = nullptr;  // null: UpgradeSteps() (tests give others)
+  // Told before each step: its number from 0 and how many there are (a progress bar).
+  std::function<void(int step, int count)> beforeStep;
 };
 
 struct UpgradeOutcome {

@@ -6,6 +6,7 @@
 #include "cli/check_command.h"
 #include "cli/query_command.h"
 #include "cli/legacy_command.h"
+#include "cli/convert_command.h"
 #include "core/db/schema.h"
 #include "core/records/starter_set.h"
 #include "core/base/version.h"
@@ -58,6 +59,9 @@ QString UsageText() {
       "                           vilmara --check --database backup/vilmara.dat\n"
       "  --database FILE        the database --query and --check read (default: the one\n"
       "                         the program would open)\n"
+      "  --convert-old OLD.dat NEW.dat\n"
+      "                         convert a database of an earlier Windows version of\n"
+      "                         Vilmara into a new database; the old file is not changed\n"
       "  --legacy-info FILE     list the tables of an old .mdb file: rows and columns\n"
       "  --legacy-dump FILE TABLE  print the rows of a table of an old .mdb file as CSV\n"
       "  --password-stdin       read the password of a protected database from the first\n"
@@ -91,6 +95,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
   OptionValue(arguments, QStringLiteral("--query"), &wantsQuery, &noStatement);
   if (wantsQuery) return RunQueryCommand(arguments, out, err);
   if (HasFlag(arguments, QStringLiteral("--check"))) return RunCheckCommand(arguments, out, err);
+  if (const int status = RunConvertCommand(arguments, out, err); status >= 0) return status;
   const int legacyStatus = RunLegacyCommand(arguments, out, err);
   if (legacyStatus >= 0) return legacyStatus;
   bool found = false;

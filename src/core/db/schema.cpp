@@ -330,25 +330,42 @@ int ColumnLimit(const QString& table, const QString& column) {
   return 0;
 }
 
-void CreateSchema(Database& db) {
-  Transaction transaction(db);
-  for (const TableSpec& t : SchemaTables()) {
-    QStringList columns;
-    for (const ColumnSpec& c : t.columns) columns << ColumnSql(c);
-    db.RunSql(QStringLiteral("create table %1 (%2)").arg(QLatin1String(t.name), columns.join(QStringLiteral(", "))));
-  }
+QString CreateTableSql(const TableSpec& table, const QString& name) {
+  QStringList columns;
+  for (const ColumnSpec& c : table.columns) columns << ColumnSql(c);
+  return QStringLiteral("create table %1 (%2)")
+      .arg(name.isEmpty() ? QLatin1String(table.name) : name, columns.join(QStringLiteral(", ")));
+}
+
+const TableSpec* FindTableSpec(const QString& table) {
+  for (const TableSpec& t : SchemaTables())
+    if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+QStringList IndexStatements() {
+  QStringList statements;
   for (const auto& index : kIndexes) {
     QString name = QStringLiteral("idx_%1_%2").arg(QLatin1String(index[0]), QLatin1String(index[1]));
     name.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-    db.RunSql(QStringLiteral("create index %1 on %2 (%3)").arg(name, QLatin1String(index[0]), QLatin1String(index[1])));
+    statements << QStringLiteral("create index if not exists %1 on %2 (%3)")
+                      .arg(name, QLatin1String(index[0]), QLatin1String(index[1]));
   }
   // The foreign keys of every reference, indexed, so that a list row's delete check is quick.
   for (const TableSpec& t : SchemaTables()) {
     for (const ColumnSpec& c : t.columns) {
       if (!QLatin1String(c.type).startsWith(QLatin1String("ref:"))) continue;
-      db.RunSql(QStringLiteral("create index idx_%1_%2 on %1 (%2)").arg(QLatin1String(t.name), QLatin1String(c.name)));
+      statements << QStringLiteral("create index if not exists idx_%1_%2 on %1 (%2)")
+                        .arg(QLatin1String(t.name), QLatin1String(c.name));
     }
   }
+  return statements;
+}
+
+void CreateSchema(Database& db) {
+  Transaction transaction(db);
+  for (const TableSpec& t : SchemaTables()) db.RunSql(CreateTableSql(t));
+  for (const QString& index : IndexStatements()) db.RunSql(index);
 
   // Row 1 of every list is the empty choice, so every reference can default to 1.
   for (const QString& list : ListTables()) {

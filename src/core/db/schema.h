@@ -29,6 +29,13 @@ QStringList ListTables();
 // The text limit of a column, 0 when it has none (memo, numbers, dates).
 int ColumnLimit(const QString& table, const QString& column);
 
+// The statement that creates the table as this version has it, under its own name or `name`.
+QString CreateTableSql(const TableSpec& table, const QString& name = QString());
+// The table of that name (case does not matter); null when the schema has none.
+const TableSpec* FindTableSpec(const QString& table);
+// Every index of the schema, as "create index if not exists" statements.
+QStringList IndexStatements();
+
 // Creates tables, indexes, the fixed list rows, settings slot 14 "0" and the stored views
 // in an empty database, in one transaction.
 void CreateSchema(Database& db);

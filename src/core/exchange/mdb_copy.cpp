@@ -78,6 +78,11 @@ void CopyLegacyTables(const MdbFile& source, Database& target, const QString& sc
     values.clear();
     for (size_t i : copy.columns) {
       const QVariant& value = row[i];
+      // A date outside the years the old engine allows is no date: it is copied as null.
+      if (table.columns[i].type == LegacyType::DateTime && value.typeId() == QMetaType::Double) {
+        values << QVariant();
+        continue;
+      }
       values << (table.columns[i].type == LegacyType::Currency && !value.isNull()
                      ? QVariant(static_cast<qlonglong>(value.value<Money>().Units()))
                      : value);

@@ -131,7 +131,9 @@ class ReaderRun {
   // After the reader's last word: it must end cleanly and must not have complained. libmdb
   // reports unreadable pages only as text on stderr and carries on with what it has.
   void Finish() {
-    if (!process_.waitForFinished(kQuietLimitMs)) Stopped();
+    // A caller that lets the event loop run between rows (a progress bar) may have seen the
+    // reader end already; waitForFinished answers false for a process that has finished.
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(kQuietLimitMs)) Stopped();
     if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0) Stopped();
     const QString complaint = FirstComplaint();
     if (!complaint.isEmpty()) Damaged(complaint);
@@ -170,6 +172,12 @@ class ReaderRun {
       quint8 present = 0;
       in_ >> present;
       if (!present) continue;
+      if (present == kOutOfRange) {
+        double serial = 0;
+        in_ >> serial;
+        if (type == LegacyType::DateTime) (*row)[i] = serial;
+        continue;
+      }
       switch (type) {
         case LegacyType::Boolean:
         case LegacyType::Byte:

@@ -43,7 +43,8 @@ class MdbFile {
 
   // One row: a value for each column of the table, in the column order, a null QVariant for
   // NULL and for the columns that are not read (IsReadable). The value types are listed with
-  // LegacyType; currency comes as Money.
+  // LegacyType; currency comes as Money. A date outside the years 100 to 9999 (a damaged
+  // value) comes as its day number, a double, so that a caller can name it.
   using RowHandler = std::function<void(const LegacyTable& table, const std::vector<QVariant>& row)>;
   // Every row of the named tables, table after table, in the file's own order of rows. Throws
   // LegacyFileError, also when the file proves damaged after some rows were handed over; an

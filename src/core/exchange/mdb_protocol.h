@@ -10,7 +10,8 @@
 //   'T'      table index (qint32): the rows of that table follow
 //   'R'      one row: per readable column a quint8 1 and the value, or a quint8 0 for null;
 //            integers, booleans and currency (ten-thousandths) as qint64, Single and Double as
-//            double, all other kinds as QString
+//            double, all other kinds as QString; a date outside the years 100 to 9999 as a
+//            quint8 kOutOfRange and the day number (double)
 //   'E'      the end: everything asked for was read
 //   'X'      failure, with a message (QString); nothing follows
 namespace vilmara::mdb_protocol {
@@ -24,6 +25,9 @@ constexpr quint8 kTable = 'T';
 constexpr quint8 kRow = 'R';
 constexpr quint8 kEnd = 'E';
 constexpr quint8 kFailure = 'X';
+
+// The mark of a date value that is no date the old engine allows (a damaged value).
+constexpr quint8 kOutOfRange = 2;
 
 // Exit status of the child when it reported a failure with kFailure.
 constexpr int kFailed = 1;

@@ -166,9 +166,10 @@ class Reader {
         break;
       case LegacyType::DateTime: {
         // Read as the number itself: libmdb's own text form drops dates before 1900 and after 4637.
-        const QString iso = JetDateToIso(mdb_get_double(page, start));
+        const double serial = mdb_get_double(page, start);
+        const QString iso = JetDateToIso(serial);
         if (iso.isEmpty())
-          out_ << quint8(0);
+          out_ << kOutOfRange << serial;  // the caller decides; the row keeps its place
         else
           out_ << quint8(1) << iso;
         break;

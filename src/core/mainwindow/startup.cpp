@@ -9,6 +9,7 @@
 #include "core/base/dialogs.h"
 #include "core/base/log.h"
 #include "core/db/schema.h"
+#include "core/exchange/old_database.h"
 #include "core/records/settings.h"
 #include "core/records/starter_set.h"
 #include "core/base/version.h"
@@ -42,6 +43,48 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     ShowMessage(kProblem, QStringLiteral("The database contains an error.") + QStringLiteral("\r\n\r\n") +
                               QStringLiteral("The message is: ") + QString::fromUtf8(e.what()));
     return nullptr;
+  }
+}
+
+bool PrepareOldDatabase(const AppPaths& paths, const StartProgress& progress) {
+  const QString path = paths.databasePath;
+  if (FinishInterruptedConversion(path))
+    WriteLog(QStringLiteral("The conversion of the old database, interrupted at the last start, was finished"));
+  if (!IsOldDatabaseFile(path)) return true;
+  const QString native = QDir::toNativeSeparators(path);
+  if (!ShowMessage(kConfirm,
+                   QStringLiteral("The database [%f] was made by an earlier version of Vilmara.") +
+                       QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("Vilmara can convert it into a database of this version. Every household, "
+                                      "appointment, sermon and transaction is carried over; the old file is kept, "
+                                      "unchanged, beside the new one.") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("Convert the database now?"),
+                   native))
+    return false;
+  ConversionOptions options;
+  options.picturesFolder = paths.picturesFolder;
+  options.progress = [&progress](int percent, const QString&) {
+    if (progress) progress(percent, QStringLiteral("Converting database ..."));
+  };
+  try {
+    const ConversionReport report = ConvertOldDatabase(path, path, options);
+    for (const QString& line : report.Lines()) WriteLog(line);
+    WriteLog(QStringLiteral("Upgrade ") + (report.oldVersion.isEmpty() ? QStringLiteral("0") : report.oldVersion) +
+             QStringLiteral(" -> ") + VersionCaption());
+    QStringList shown = report.Lines();
+    if (shown.size() > 40) shown = shown.mid(0, 40) << QStringLiteral("...");
+    ShowMessage(kNote, QStringLiteral("The old database was converted.") + QStringLiteral("\r\n\r\n") +
+                           shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
+                           QStringLiteral("The whole report is in the log, vilmara.log."));
+    return true;
+  } catch (const ConversionError& e) {
+    WriteLog(QStringLiteral("Problem with the conversion: ") + e.Message());
+    if (!e.Report().tables.empty())
+      for (const QString& line : e.Report().Lines()) WriteLog(line);
+    ShowMessage(kProblem, QStringLiteral("The old database could not be converted.") + QStringLiteral("\r\n\r\n") +
+                              e.Message() + QStringLiteral("\r\n\r\n") +
+                              QStringLiteral("The old file was not changed."));
+    return false;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/base/app_paths.h"
@@ -14,6 +15,14 @@ class Database;
 // that cannot be written is reported through the message dialogs, and the answer is null:
 // the program must end.
 std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths);
+
+// Before the database is opened: finishes a conversion of an old database that was
+// interrupted between its two renames, and when the database is a file of an earlier Windows
+// version, says so and offers to convert it, reporting progress 0 to 100. The report
+// goes to the log and, in short, to a message. Answers false when the program must end: the
+// user declined, or the conversion failed (the old file is unchanged then).
+using StartProgress = std::function<void(int percent, const QString& what)>;
+bool PrepareOldDatabase(const AppPaths& paths, const StartProgress& progress = {});
 
 // The first start of a new database (slot 14 "0"): log "First installation" and set the date
 // of the last backup (slot 20) to today. Answers true when it was the first start.

@@ -76,30 +76,6 @@ QString DamagedStartMessage(const QString& databasePath, const QStringList& prob
 
 QString BackupFolder(const AppPaths& paths) { return QDir(paths.appFolder).filePath(QStringLiteral("Backups")) + QLatin1Char('/'); }
 
-QString BackupBeforeUpgrade(Database& db, const QString& folder, const QString& version) {
-  QDir().mkpath(folder);
-  const QString stem = QStringLiteral("before-%1").arg(version.isEmpty() ? QStringLiteral("0") : version);
-  QString target = QDir(folder).filePath(stem + QStringLiteral(".dat"));
-  for (int n = 2; QFileInfo::exists(target); ++n) target = QDir(folder).filePath(QStringLiteral("%1-%2.dat").arg(stem).arg(n));
-  sqlite3* copy = nullptr;
-  int rc = sqlite3_open_v2(target.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db.Handle(), "main");
-    if (backup) {
-      sqlite3_backup_step(backup, -1);
-      sqlite3_backup_finish(backup);
-    }
-    rc = sqlite3_errcode(copy);
-  }
-  const QString message = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : sqlite3_errstr(rc));
-  sqlite3_close_v2(copy);
-  if (rc != SQLITE_OK) {
-    QFile::remove(target);
-    throw DbError(rc, QStringLiteral("The copy before the upgrade cannot be written to %1: %2").arg(target, message));
-  }
-  return target;
-}
-
 void SwitchToReadOnly(Database& db, const QString& reason) { db.RefuseWrites(reason); }
 
 }  // namespace vilmara

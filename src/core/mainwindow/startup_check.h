@@ -56,11 +56,6 @@ QString DamagedStartMessage(const QString& databasePath, const QStringList& prob
 // Where backups are kept: the folder "Backups" of the app folder.
 QString BackupFolder(const AppPaths& paths);
 
-// Copies the database, through the engine's backup, to "before-<version>.dat" in `folder`
-// (numbered when that exists) before an upgrade changes it. Answers the copy's path. Throws
-// DbError when it cannot be written.
-QString BackupBeforeUpgrade(Database& db, const QString& folder, const QString& version);
-
 // Switches the program to read-only for every write path: the save step, the rebuilds and the
 // automatic rows alike.
 void SwitchToReadOnly(Database& db, const QString& reason);

@@ -92,6 +92,8 @@ QString UserSetting(UserSettingOp op, const QString& key, const QString& value) 
   return {};
 }
 
+QStringList UserSettingKeys() { return OpenStore()->allKeys(); }
+
 void ClearUserSettings() {
   auto store = OpenStore();
   store->remove(QString());  // the whole group

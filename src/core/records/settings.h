@@ -39,7 +39,9 @@ QString DefaultFreeFieldLabels();
 // The per-user store (application "Vilmara", section "Settings").
 enum class UserSettingOp { Read = 0, Store = 1, Delete = 2 };
 QString UserSetting(UserSettingOp op, const QString& key, const QString& value = QString());
-// Deletes the whole section (the upgrade does this).
+// Every key of the section.
+QStringList UserSettingKeys();
+// Deletes the whole section.
 void ClearUserSettings();
 // Keeps the per-user settings in this file instead of the user's own store (tests, demo).
 // An empty path returns to the user's store.

@@ -78,6 +78,17 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     window->activateWindow();
   });
 
+  // An old database of the Windows versions is converted before anything opens it; one whose
+  // conversion was interrupted between its two renames is finished first, so that its folder
+  // is never taken for a first installation.
+  if (!PrepareOldDatabase(paths, [&start](int percent, const QString& what) {
+        if (!start) return;
+        if (start->Message() != what) start->SetMessage(what);
+        start->SetProgress(percent);
+      }))
+    return 1;
+  if (start) start->SetMessage(QStringLiteral("Vilmara is starting . . ."));
+
   std::unique_ptr<Database> db = ConnectDatabase(paths);
   if (!db) return 1;
   SetCurrentDatabase(db.get());
@@ -115,11 +126,14 @@ int RunProgram(QApplication& app, const QString& appFolder) {
         ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
         return 1;
       }
-      const QString stored = Settings().Slot(14).trimmed();
-      if (!stored.isEmpty() && stored != QLatin1String("0")) BackupBeforeUpgrade(*db, BackupFolder(paths), stored);
     }
     FirstStartCheck(*db);
-    if (!UpgradeSchema(*db)) return 1;
+    if (CompareVersions(Settings().Slot(14).trimmed(), VersionCaption()) != 0)
+      start->SetMessage(QStringLiteral("Upgrading database ..."));
+    // The upgrade copies the file aside (vilmara-<old version>.bak) before its first step.
+    UpgradeOptions upgrade;
+    upgrade.picturesFolder = paths.picturesFolder;
+    if (!UpgradeSchema(*db, upgrade)) return 1;
     LoadSettings(*db);
     QDir().mkpath(paths.picturesFolder);
     start->close();

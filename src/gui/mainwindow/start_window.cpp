@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -25,6 +26,11 @@ StartWindow::StartWindow(QWidget* parent)
   message_->setAlignment(Qt::AlignCenter);
   layout->addWidget(name);
   layout->addWidget(message_);
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setRange(0, 100);
+  progress_->hide();
+  layout->addWidget(progress_);
   setFixedSize(sizeHint().expandedTo(QSize(360, 160)));
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
@@ -37,5 +43,17 @@ void StartWindow::SetMessage(const QString& text) {
 }
 
 QString StartWindow::Message() const { return message_->text(); }
+
+void StartWindow::SetProgress(int percent) {
+  if (!progress_->isVisible()) {
+    progress_->show();
+    setFixedSize(sizeHint().expandedTo(size()));
+  }
+  progress_->setValue(percent);
+  repaint();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int StartWindow::Progress() const { return progress_->isVisible() ? progress_->value() : -1; }
 
 }  // namespace vilmara

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 
 namespace vilmara {
 
@@ -12,9 +13,13 @@ class StartWindow : public QDialog {
   explicit StartWindow(QWidget* parent = nullptr);
   void SetMessage(const QString& text);  // shown and painted at once
   QString Message() const;
+  // The bar under the message, shown from the first call (the conversion of an old database).
+  void SetProgress(int percent);
+  int Progress() const;
 
  private:
   QLabel* message_ = nullptr;
+  QProgressBar* progress_ = nullptr;
 };
 
 }  // namespace vilmara

@@ -84,15 +84,3 @@ TEST(StartupCheck, ReadOnlyAfterAFailedCheck) {
   EXPECT_TRUE(text.contains("/parish/Backups/"));
 }
 
-// An upgrade copies the file aside first, through the engine's backup.
-TEST(StartupCheck, TheCopyBeforeAnUpgrade) {
-  TestDatabase t;
-  t->RunSql("insert into Actions (act_notes) values ('kept')");
-  const QString folder = t.Folder() + "/Backups/";
-  const QString first = BackupBeforeUpgrade(t.db(), folder, "2.9.0");
-  const QString second = BackupBeforeUpgrade(t.db(), folder, "2.9.0");
-  EXPECT_EQ(QFileInfo(first).fileName(), "before-2.9.0.dat");
-  EXPECT_EQ(QFileInfo(second).fileName(), "before-2.9.0-2.dat");
-  auto copy = Database::Open(first, Database::Mode::ReadOnly, "Settings");
-  EXPECT_EQ(copy->QueryValue("select act_notes from Actions")->toString(), "kept");
-}

@@ -202,6 +202,8 @@ void Notes::AfterShow() {
   const qint64 id = ShownId();
   if (IsShowing() && date_->IsEmpty()) date_->SetDate(Today());
   number_->setText(id > 0 ? QString::number(id) : QString());
+  // One note opened by its id has nothing to walk.
+  NavigationBar()->setVisible(WalksAll() || !IsMarkedOpen());
   mailingType_ = IsShowing() && IsMailingType(CurrentDatabase(), TypeId());
   UpdateCaption();
   UpdateButtons();

@@ -152,6 +152,7 @@ void PicList::Fill() {
 }
 
 void PicList::AddItem(qint64 picId, const QString& description) {
+  const QSignalBlocker block(grid_);  // making the row is no change of a description
   auto* item = new QListWidgetItem(description, grid_);
   item->setData(kIdRole, picId);
   item->setData(kStoredRole, description);
@@ -190,7 +191,8 @@ void PicList::StoreDescription(QListWidgetItem* item) {
   if (!item) return;
   const QString text = item->text().left(50);
   qint64 picId = IdOf(item);
-  if (picId > 0 && text == item->data(kStoredRole).toString()) return;
+  // Unchanged; a new row whose placeholder text was not typed over waits for its file.
+  if (text == item->data(kStoredRole).toString() && (picId > 0 || text == kNewDescription)) return;
   picId = StorePictureDescription(CurrentDatabase(), picId, letter_, refId_, text);
   const QSignalBlocker block(grid_);
   item->setData(kIdRole, picId);

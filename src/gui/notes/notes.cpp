@@ -78,15 +78,18 @@ void Notes::BuildForm() {
   BindField(type_, QStringLiteral("note_type_id"), {QStringLiteral("Type"), false});
   AtOpen([this] { FillTypes(); });
   form.AddRow(QStringLiteral("&Type"), type_);
-  date_ = form.Across().Date(QStringLiteral("note_date"), QStringLiteral("&Date"));
-  subject_ = form.Text(QStringLiteral("note_subject"), QStringLiteral("&Subject"));
-  form.PickButton(subject_, kTable, QStringLiteral("note_subject"));
   number_ = new QLineEdit(FormArea());
   number_->setObjectName(QStringLiteral("note_id"));
   number_->setReadOnly(true);
   number_->setFocusPolicy(Qt::NoFocus);
   number_->setFixedWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-  form.Across().AddRow(QStringLiteral("Number:"), number_);
+  auto* numberLabel = new QLabel(QStringLiteral("Number:"), FormArea());
+  numberLabel->setBuddy(number_);
+  form.AddToRow(numberLabel);
+  form.AddToRow(number_);
+  subject_ = form.Text(QStringLiteral("note_subject"), QStringLiteral("&Subject"));
+  form.PickButton(subject_, kTable, QStringLiteral("note_subject"));
+  date_ = form.Across().Date(QStringLiteral("note_date"), QStringLiteral("&Date"));
   keywords_ = form.Text(QStringLiteral("note_keywords"), QStringLiteral("&Keywords"));
   form.PickButton(keywords_, kTable, QStringLiteral("note_keywords"));
 
@@ -135,7 +138,7 @@ void Notes::BuildButtons() {
   QPushButton* print = button(QStringLiteral("&Print"), "printit", QStringLiteral("Print this text."));
 
   connect(insert_, &QPushButton::clicked, this, Guarded([this] {
-            if (!IsNewRow()) CloseClipboardNote();
+            if (!IsNewRow()) CloseClipboardNote(QStringLiteral("N"));
             NewOrSave();
           }));
   connect(delete_, &QPushButton::clicked, this, Guarded([this] { DeleteShown(); }));
@@ -236,6 +239,12 @@ void Notes::UpdateButtons() {
   insert_->setEnabled(WalksAll() && IsMarkedOpen());
 }
 
+void Notes::Back() {
+  BrowsingScreen::Back();
+  // Left: the note's clipboard note goes with it.
+  if (!isVisible()) CloseClipboardNote(QStringLiteral("N"));
+}
+
 void Notes::OpenLinked(const char* screen, const QString& openingText) {
   if (!StoreShown() || ShownId() <= 0) return;
   OpenScreen(QString::fromLatin1(screen), openingText);
@@ -251,7 +260,7 @@ void Notes::DeleteShown() {
     ReportError(QStringLiteral("D"), e.Message());
     return;
   }
-  CloseClipboardNote();
+  CloseClipboardNote(QStringLiteral("N"));
   DataEvents::Instance().Announce(kTable, id);
   emit RecordDeleted(id);
   Fields().MarkClean();  // nothing left to store of it

@@ -33,6 +33,7 @@ class Notes : public BrowsingScreen {
   QString SearchText() const { return search_; }
 
  public slots:
+  void Back() override;
   void DeleteShown();
   void InsertField();
   void LoadFile();

@@ -1,12 +1,17 @@
 #include "gui/notes/picture_placeholder.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPalette>
 
 namespace vilmara {
 
 QPixmap PicturePlaceholder(QSize size, bool missing) {
+  // A list of fifty pictures asks for the same few: each is drawn once.
+  static QHash<QString, QPixmap> drawn;
+  const QString key = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(missing ? 'm' : 'w');
+  if (const auto it = drawn.constFind(key); it != drawn.constEnd()) return *it;
   QPixmap pixmap(size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -18,6 +23,8 @@ QPixmap PicturePlaceholder(QSize size, bool missing) {
     painter.setPen(palette.color(QPalette::PlaceholderText));
     painter.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("No picture"));
   }
+  painter.end();
+  drawn.insert(key, pixmap);
   return pixmap;
 }
 

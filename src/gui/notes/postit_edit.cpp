@@ -150,8 +150,11 @@ void ShowClipboardNote(QWidget* owner, const QString& letter, qint64 id) {
   LastShown() = pair;
 }
 
-void CloseClipboardNote() {
-  if (Screen* window = LoadedScreen(screen::kPostitEdit); window && window->isVisible()) window->Back();
+void CloseClipboardNote(const QString& letter) {
+  auto* window = qobject_cast<PostitEdit*>(LoadedScreen(screen::kPostitEdit));
+  if (!window || !window->isVisible()) return;
+  if (!letter.isEmpty() && window->NoteLetter() != letter) return;
+  window->Back();
 }
 
 }  // namespace vilmara

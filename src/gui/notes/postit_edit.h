@@ -47,7 +47,8 @@ class PostitEdit : public Screen {
 // For the record screens: shows the record's clipboard note beside `owner` when it has one
 // and hides the note window when it has none. Showing the same record again does nothing.
 void ShowClipboardNote(QWidget* owner, const QString& letter, qint64 id);
-// Stores and hides the note window (a record screen adds a new record or is left).
-void CloseClipboardNote();
+// Stores and hides the note window (a record screen adds a new record or is left); with a
+// letter, only when the window holds a note of that kind of record.
+void CloseClipboardNote(const QString& letter = QString());
 
 }  // namespace vilmara

@@ -114,7 +114,7 @@ PostitList::PostitList(QWidget* parent) : ListScreen(screen::kPostitList, QStrin
   detail_->setObjectName(QStringLiteral("goto_detail"));
   delete_ = AddButton(QStringLiteral("&Delete"), QStringLiteral("Select a note and delete it."), true);
   delete_->setObjectName(QStringLiteral("delete"));
-  QPushButton* print = AddButton(QStringLiteral("Print &screen"), QStringLiteral("Print this note."));
+  QPushButton* print = AddButton(QStringLiteral("Print &note"), QStringLiteral("Print this note."));
   print->setObjectName(QStringLiteral("printit"));
   AddStandardButtons();
 
@@ -141,7 +141,7 @@ PostitList::PostitList(QWidget* parent) : ListScreen(screen::kPostitList, QStrin
   FollowTable(QStringLiteral("Postit"));
   FollowTable(QStringLiteral("Pics"));
   FillChoices(kind_, ClipboardKinds(false), 0);
-  SetPicturesMode(false);
+  picture_->hide();  // notes first; the list is filled when the screen opens
   resize(900, 560);
 }
 
@@ -185,7 +185,7 @@ void PostitList::Filter() {
   if (!text.isEmpty())
     conditions << FilterCondition{pictures ? kPictureExpl : kNoteExpl, FilterCondition::Op::Contains, text};
   filling_ = true;
-  Grid()->FilterList(conditions);
+  if (!conditions.isEmpty() || !Grid()->Proxy()->Conditions().isEmpty()) Grid()->FilterList(conditions);
   if (Grid()->RowCount() > 0) Grid()->SetCurrentRow(1);
   filling_ = false;
   ShowCurrent();

@@ -29,8 +29,10 @@ QString KeyOf(const QString& file, QSize box) {
 }  // namespace
 
 ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {
-  // One core stays free for the window and the other programs.
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+  // The workers mostly wait for the disk and the decoder; the window's thread only sets icons.
+  pool_.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+  // Below the window's thread: on a busy machine the window still answers first.
+  pool_.setThreadPriority(QThread::LowPriority);
 }
 
 ThumbnailLoader::~ThumbnailLoader() {

@@ -313,6 +313,28 @@ TEST_F(NotesScreens, TheClipboardListsFiltersEditsAndDeletes) {
   EXPECT_EQ(clipboard->windowTitle(), "My clipboard (1)");
 }
 
+// In pictures mode the clipboard lists every picture; deleting one takes its file along, so
+// no picture is left behind that nothing can reach.
+TEST_F(NotesScreens, TheClipboardListsAndDeletesPictures) {
+  const qint64 face = AddPicture(t.db(), "C", 1, "Face", "f.png", Png(Qt::red), Paths().picturesFolder);
+  const qint64 cover = AddPicture(t.db(), "L", 2, "Cover", "c.png", Png(Qt::blue), Paths().picturesFolder);
+  auto* clipboard = qobject_cast<PostitList*>(OpenScreen(screen::kPostitList, "*"));
+  ASSERT_NE(clipboard, nullptr);
+  Click(clipboard, "opt_pictures");
+  EXPECT_TRUE(clipboard->PicturesMode());
+  EXPECT_FALSE(clipboard->NoteBox()->isVisible());
+  EXPECT_EQ(clipboard->windowTitle(), "My clipboard (2)");
+  Choose(clipboard, "list_type", "Library");
+  Field<QComboBox>(clipboard, "list_type")->activated(Field<QComboBox>(clipboard, "list_type")->currentIndex());
+  EXPECT_EQ(clipboard->windowTitle(), "My clipboard (1)");
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  Click(clipboard, "delete");
+  EXPECT_EQ(dialogs.LastText(), "Are you sure you want to delete this picture?");
+  EXPECT_EQ(Count("select count(*) from Pics where pic_id = ?", {cover}), 0);
+  EXPECT_FALSE(QFile::exists(PictureFile(Paths().picturesFolder, cover)));
+  EXPECT_TRUE(QFile::exists(PictureFile(Paths().picturesFolder, face)));
+}
+
 // Two pictures added to a contact show as thumbnails; a picture whose file is damaged shows
 // the placeholder. The files are in the pictures folder under their ids.
 TEST_F(NotesScreens, PicturesOfAContactShowAsThumbnails) {

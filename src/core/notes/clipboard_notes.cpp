@@ -1,5 +1,7 @@
 #include "core/notes/clipboard_notes.h"
 
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 #include "core/base/screen_names.h"
@@ -44,6 +46,25 @@ ClipboardNote ReadClipboardNote(Database& db, const QString& letter, qint64 id) 
   return note;
 }
 
+bool ClipboardRecordExists(Database& db, const QString& letter, qint64 id) {
+  static const QHash<QString, QPair<QString, QString>> tables = {
+      {QStringLiteral("A"), {QStringLiteral("Agenda"), QStringLiteral("ag_id")}},
+      {QStringLiteral("C"), {QStringLiteral("Contacts"), QStringLiteral("con_id")}},
+      {QStringLiteral("F"), {QStringLiteral("Family"), QStringLiteral("fam_id")}},
+      {QStringLiteral("G"), {QStringLiteral("Lending"), QStringLiteral("lend_id")}},
+      {QStringLiteral("L"), {QStringLiteral("Library"), QStringLiteral("lib_id")}},
+      {QStringLiteral("M"), {QStringLiteral("Communication"), QStringLiteral("comm_id")}},
+      {QStringLiteral("N"), {QStringLiteral("Notes"), QStringLiteral("note_id")}},
+      {QStringLiteral("R"), {QStringLiteral("Roster"), QStringLiteral("rost_id")}},
+      {QStringLiteral("T"), {QStringLiteral("Tax"), QStringLiteral("tax_id")}},
+  };
+  const auto it = tables.constFind(letter);
+  if (it == tables.constEnd()) return true;  // a kind of record this program does not know: kept
+  // Table and column come from the fixed list above, never from the caller.
+  return db.QueryValue(QStringLiteral("select count(*) from %1 where %2 = ?").arg(it->first, it->second), {id})
+             ->toLongLong() > 0;
+}
+
 qint64 StoreClipboardNote(Database& db, const QString& letter, qint64 id, const ClipboardNote& note) {
   Transaction transaction(db);
   qint64 postId = note.postId;
@@ -57,7 +78,15 @@ qint64 StoreClipboardNote(Database& db, const QString& letter, qint64 id, const 
   if (postId > 0) {
     db.RunSql(QStringLiteral("update Postit set post_note = ?, post_clip = ? where post_id = ?"),
               {note.text, clip, postId});
-    if (db.Changes() == 0) postId = 0;  // deleted meanwhile, from the clipboard: added again
+    // Deleted meanwhile from the clipboard: what the user wrote is added again, unless the
+    // record went too (a note pinned to nothing is not kept).
+    if (db.Changes() == 0) {
+      postId = 0;
+      if (!ClipboardRecordExists(db, letter, id)) {
+        transaction.Commit();
+        return 0;
+      }
+    }
   }
   if (postId <= 0) {
     db.RunSql(QStringLiteral("insert into Postit (post_type, post_ref_id, post_ref, post_note, post_clip) "

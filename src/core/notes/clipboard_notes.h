@@ -43,6 +43,10 @@ ClipboardNote ReadClipboardNote(Database& db, const QString& letter, qint64 id);
 // Answers the note's post_id, 0 when there is none.
 qint64 StoreClipboardNote(Database& db, const QString& letter, qint64 id, const ClipboardNote& note);
 
+// True when the record a note is pinned to exists (a letter this program does not know
+// counts as existing).
+bool ClipboardRecordExists(Database& db, const QString& letter, qint64 id);
+
 // Deletes one note by its post_id (the clipboard's Delete).
 void DeleteClipboardNote(Database& db, qint64 postId);
 

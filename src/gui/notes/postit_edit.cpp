@@ -95,6 +95,11 @@ void PostitEdit::PlaceBeside(QWidget* owner) {
 }
 
 bool PostitEdit::Store() {
+  // Nothing changed: nothing to write (the note may have gone with its record meanwhile).
+  const bool captionChanged = !opening_.description.isEmpty() && opening_.description != note_.description;
+  if (!text_->document()->isModified() && clip_->isChecked() == note_.onClipboard && !captionChanged &&
+      (note_.postId > 0 || note_.text.isEmpty()))
+    return true;
   ClipboardNote note = note_;
   note.text = text_->toPlainText();
   note.onClipboard = clip_->isChecked();
@@ -105,8 +110,10 @@ bool PostitEdit::Store() {
     // The user chooses: give the note up, or keep the window to try again.
     return ReportError(QStringLiteral("X"), e.Message()) == 6;
   }
+  const qint64 stored = note_.postId;
   note_ = note;
-  note_.postId = note_.text.trimmed().isEmpty() ? 0 : note_.postId;
+  note_.postId = stored;
+  text_->document()->setModified(false);
   DataEvents::Instance().Announce(QStringLiteral("Postit"), note_.postId);
   return true;
 }
@@ -121,6 +128,7 @@ void PostitEdit::Back() {
 
 void PostitEdit::DeleteNote() {
   text_->clear();
+  text_->document()->setModified(true);  // emptied: the row goes
   Back();
 }
 

@@ -179,16 +179,24 @@ TEST(ClipboardNotes, OpeningText) {
 }
 
 // A note deleted from the clipboard while its window was open comes back when the window
-// is left with a text: what the user wrote is not lost.
-TEST(ClipboardNotes, ANoteDeletedMeanwhileIsAddedAgain) {
+// is left with a text: what the user wrote is not lost. A note whose record was deleted
+// meanwhile does not: it would be pinned to nothing.
+TEST(ClipboardNotes, ANoteDeletedMeanwhileIsAddedAgainWhileItsRecordExists) {
   TestDatabase t;
+  t->RunSql("insert into Contacts (con_id, con_fullname) values (4, 'Jansen'), (5, 'Visser')");
   ClipboardNote note{0, "first", true, "Card"};
   note.postId = StoreClipboardNote(t.db(), "C", 4, note);
   DeleteClipboardNote(t.db(), note.postId);
   note.text = "second";
-  const qint64 again = StoreClipboardNote(t.db(), "C", 4, note);
-  EXPECT_GT(again, 0);
+  EXPECT_GT(StoreClipboardNote(t.db(), "C", 4, note), 0);
   EXPECT_EQ(ReadClipboardNote(t.db(), "C", 4).text, "second");
+
+  ClipboardNote other{0, "gone", true, "Card"};
+  other.postId = StoreClipboardNote(t.db(), "C", 5, other);
+  t->RunSql("delete from Contacts where con_id = 5");
+  DeleteClipboardNotes(t.db(), "C", 5);
+  EXPECT_EQ(StoreClipboardNote(t.db(), "C", 5, other), 0);
+  EXPECT_FALSE(HasClipboardNote(t.db(), "C", 5));
 }
 
 TEST(ClipboardNotes, KindsAndDetailTargets) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -125,6 +126,106 @@ PictureRecovery RecoverPictureFiles(Database& db, const QString& picturesFolder)
     }
   }
   return result;
+}
+
+}  // namespace vilmara
+
+namespace vilmara {
+
+qint64 StorePictureDescription(Database& db, qint64 picId, const QString& letter, qint64 refId,
+                               const QString& description) {
+  const QString cut = description.left(50);
+  if (picId > 0) {
+    db.RunSql(QStringLiteral("update Pics set pic_desc = ? where pic_id = ?"), {cut, picId});
+    if (db.Changes() > 0) return picId;
+  }
+  db.RunSql(QStringLiteral("insert into Pics (pic_type, pic_ref_id, pic_desc) values (?, ?, ?)"), {letter, refId, cut});
+  return db.LastInsertId();
+}
+
+namespace {
+
+bool SameFile(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+std::optional<PendingPicture> WritePictureReplacement(Database& db, qint64 picId, const QString& sourceFile,
+                                                      const QString& picturesFolder) {
+  const QString target = PictureFile(picturesFolder, picId);
+  // The picture's own file chosen again: copying it onto itself would only risk it.
+  if (SameFile(sourceFile, target)) return std::nullopt;
+  QFile in(sourceFile);
+  if (!in.open(QIODevice::ReadOnly))
+    throw DbError(SQLITE_IOERR, QStringLiteral("The file %1 cannot be read: %2").arg(sourceFile, in.errorString()));
+  const QByteArray bytes = in.readAll();
+  in.close();
+  QFile old(target);
+  if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) return std::nullopt;
+  old.close();
+
+  PendingPicture picture{picId, SavingPictureFile(picturesFolder, picId), target};
+  QDir().mkpath(picturesFolder);
+  QFile out(picture.temporaryFile);
+  const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() &&
+                       out.flush() && ::fsync(out.handle()) == 0;
+  const QString problem = out.errorString();
+  out.close();
+  if (!written) {
+    QFile::remove(picture.temporaryFile);
+    throw DbError(SQLITE_IOERR, QStringLiteral("The picture %1 cannot be written: %2").arg(target, problem));
+  }
+  try {
+    db.RunSql(QStringLiteral("update Pics set pic_file = ? where pic_id = ?"),
+              {QFileInfo(sourceFile).fileName().left(250), picId});
+  } catch (...) {
+    QFile::remove(picture.temporaryFile);
+    throw;
+  }
+  return picture;
+}
+
+PictureReplaced ReplacePictureFile(Database& db, qint64 picId, const QString& sourceFile,
+                                   const QString& picturesFolder) {
+  const auto picture = WritePictureReplacement(db, picId, sourceFile, picturesFolder);
+  if (!picture) return PictureReplaced::Unchanged;
+  FinishPictureFile(*picture);
+  return PictureReplaced::Replaced;
+}
+
+void DeletePicture(Database& db, qint64 picId, const QString& picturesFolder) {
+  if (picId <= 0) return;
+  db.RunSql(QStringLiteral("delete from Pics where pic_id = ?"), {picId});
+  if (!picturesFolder.isEmpty()) RemovePictureFiles({PictureFile(picturesFolder, picId)});
+}
+
+qint64 RaisePictureCounter(Database& db, const QString& picturesFolder) {
+  qint64 highest = 0;
+  if (!picturesFolder.isEmpty()) {
+    for (const QString& name : QDir(picturesFolder).entryList(QDir::Files)) {
+      // "41" and a left-over "41.saving" both hold the name 41.
+      const QString stem = name.endsWith(kSavingSuffix) ? name.chopped(kSavingSuffix.size()) : name;
+      bool isNumber = false;
+      const qint64 id = stem.toLongLong(&isNumber);
+      if (isNumber && id > highest) highest = id;
+    }
+  }
+  const qint64 rows = db.QueryValue(QStringLiteral("select coalesce(max(pic_id), 0) from Pics"))->toLongLong();
+  highest = std::max(highest, rows);
+  Transaction transaction(db);
+  const auto counter = db.QueryValue(QStringLiteral("select seq from sqlite_sequence where name = 'Pics'"));
+  if (!counter) {
+    if (highest > 0)
+      db.RunSql(QStringLiteral("insert into sqlite_sequence (name, seq) values ('Pics', ?)"), {highest});
+  } else if (counter->toLongLong() < highest) {
+    db.RunSql(QStringLiteral("update sqlite_sequence set seq = ? where name = 'Pics'"), {highest});
+  } else {
+    highest = counter->toLongLong();
+  }
+  transaction.Commit();
+  return highest;
 }
 
 }  // namespace vilmara

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vilmara {
 
@@ -56,5 +57,33 @@ struct PictureRecovery {
   int removed = 0;
 };
 PictureRecovery RecoverPictureFiles(Database& db, const QString& picturesFolder);
+
+// The description of a picture row as the picture list stores it, cut to 50 characters: the
+// row is updated, or added when `picId` is 0. Answers the row's pic_id.
+qint64 StorePictureDescription(Database& db, qint64 picId, const QString& letter, qint64 refId,
+                               const QString& description);
+
+// Gives a picture the content of another image file. The copy is written and synced under
+// the temporary name and then renamed over the old file, so a crash leaves either the old
+// picture or the new one, never half of one (a temporary file left behind is settled by
+// RecoverPictureFiles: its row exists, so it takes its name). Choosing the picture's own
+// file, or a file with the same content, changes nothing. Throws DbError when the file
+// cannot be read or written; the old picture then stays.
+enum class PictureReplaced { Replaced, Unchanged };
+PictureReplaced ReplacePictureFile(Database& db, qint64 picId, const QString& sourceFile,
+                                   const QString& picturesFolder);
+// The first half of the above, for a test that stops where a crash would: the copy under
+// its temporary name, the row updated; FinishPictureFile completes it.
+std::optional<PendingPicture> WritePictureReplacement(Database& db, qint64 picId, const QString& sourceFile,
+                                                      const QString& picturesFolder);
+
+// Deletes one picture: its row, then (after the commit) its file.
+void DeletePicture(Database& db, qint64 picId, const QString& picturesFolder);
+
+// Raises the counter of Pics above the highest picture file in the folder, so that a new
+// picture never takes the name of a file that is still there (a file left by a row that was
+// deleted while the file could not be). Answers the counter's value afterwards. Called at
+// start-up.
+qint64 RaisePictureCounter(Database& db, const QString& picturesFolder);
 
 }  // namespace vilmara

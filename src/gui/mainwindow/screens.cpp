@@ -16,6 +16,10 @@
 #include "gui/mainwindow/setup.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
+#include "gui/notes/notes.h"
+#include "gui/notes/pic_list.h"
+#include "gui/notes/postit_edit.h"
+#include "gui/notes/postit_list.h"
 #include "gui/planning/action_edit.h"
 #include "gui/planning/action_list.h"
 #include "gui/planning/agenda.h"
@@ -52,6 +56,10 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kBibleList, [] { return new BibleList(); });
   RegisterScreen(screen::kBibleEdit, [] { return new BibleEdit(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
+  RegisterScreen(screen::kNotes, [] { return new Notes(); });
+  RegisterScreen(screen::kPostitEdit, [] { return new PostitEdit(); });
+  RegisterScreen(screen::kPostitList, [] { return new PostitList(); });
+  RegisterScreen(screen::kPicList, [] { return new PicList(); });
 }
 
 }  // namespace vilmara

@@ -384,8 +384,11 @@ TEST_F(ContactsCard, LinkButtonsOpenTheirScreensWithTheContact) {
   }
   };
   const QStringList names = {"family_list", "comm_list", "agenda_list", "lend_list",
-                             "tax_list",    "pic_list",  "envelop",     "search"};
-  for (const QString& name : names) RegisterScreen(name, [name] { return new Recorder(name); });
+                             "tax_list",    "pic_list",  "envelop",     "search", "postit_edit"};
+  for (const QString& name : names) {
+    delete LoadedScreen(name);  // one left by an earlier test would answer instead
+    RegisterScreen(name, [name] { return new Recorder(name); });
+  }
   opened.clear();
 
   const qint64 id = AddContact("Visser", "Anna");
@@ -401,6 +404,7 @@ TEST_F(ContactsCard, LinkButtonsOpenTheirScreensWithTheContact) {
       {"goto_lending", "lend_list", n + ";C;Anna Visser"},
       {"goto_tax", "tax_list", "C;" + n + ";My contacts: Anna Visser"},
       {"goto_pic", "pic_list", n + ";C"},
+      {"goto_postit", "postit_edit", "C;" + n + ";My contacts: Anna Visser"},
       {"goto_envelop", "envelop", ""},
       {"searchit", "search", "*contacts"},
   };
@@ -411,11 +415,6 @@ TEST_F(ContactsCard, LinkButtonsOpenTheirScreensWithTheContact) {
     EXPECT_EQ(opened[0].screen, c.screen);
     EXPECT_EQ(opened[0].text, c.text) << c.button;
   }
-  // A screen that is not there yet says so.
-  dialogs.Clear();
-  Click(s, "goto_postit");
-  EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
-
   Click(s, "help");
   EXPECT_EQ(ShownHelpPage(), ":/help/contacts.html");
 

@@ -336,7 +336,12 @@ TEST_F(FamilyScreens, NoteButtonStoresTheRelationFirst) {
   Click(s, "goto_postit");
   EXPECT_EQ(Count("select count(*) from Family where fam_fullname = 'Visser'"), 1);
   EXPECT_EQ(s->windowTitle(), "Edit information");         // a second store updates the same row
-  EXPECT_EQ(dialogs.Texts(), QStringList{kNotAvailable});  // the note window is not there yet
+  EXPECT_EQ(dialogs.Texts(), QStringList{});
+  bool noteShown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "postit_edit" && w->isVisible()) noteShown = true;
+  EXPECT_TRUE(noteShown);
+  delete LoadedScreen("postit_edit");
 }
 
 TEST_F(FamilyScreens, DateOfBirthTooltipShowsTheAge) {

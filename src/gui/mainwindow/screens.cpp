@@ -20,6 +20,8 @@
 #include "gui/planning/agenda_list.h"
 #include "gui/planning/agenda_view_list.h"
 #include "gui/planning/agenda_year.h"
+#include "gui/planning/roster_edit.h"
+#include "gui/planning/roster_list.h"
 #include "gui/planning/stats_agenda.h"
 #include "core/base/screen_names.h"
 
@@ -46,6 +48,8 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kBibleList, [] { return new BibleList(); });
   RegisterScreen(screen::kBibleEdit, [] { return new BibleEdit(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
+  RegisterScreen(screen::kRosterEdit, [] { return new RosterEdit(); });
+  RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
 }
 
 }  // namespace vilmara

@@ -39,7 +39,8 @@ RosterList::RosterList(QWidget* parent) : ListScreen(screen::kRosterList, QStrin
   row->addWidget(calendar_);
   auto* lists = new QFormLayout();
   lists->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  row->addLayout(lists, 1);
+  row->addLayout(lists);
+  row->addStretch(1);
   part_ = new QComboBox(selections);
   part_->setObjectName(QStringLiteral("part_of_day"));
   part_->setToolTip(QStringLiteral("Select which type of days/services you want to see."));
@@ -52,7 +53,8 @@ RosterList::RosterList(QWidget* parent) : ListScreen(screen::kRosterList, QStrin
   auto makeList = [&](const char* name, const QString& label) {
     auto* list = new QComboBox(selections);
     list->setObjectName(QLatin1String(name));
-    list->setMinimumContentsLength(18);
+    list->setMinimumContentsLength(24);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lists->addRow(label, list);
     return list;
   };

@@ -129,6 +129,31 @@ void AttachReadingSchedules(Database& db, const QString& sqlitePath) {
   }
 }
 
+void OpenReadingSchedules(Database& db, const QString& path) {
+  AttachReadingSchedules(db, PrepareReadingSchedules(path));
+}
+
+QList<ReadingRow> ReadingDayRows() {
+  auto row = [](const char* caption, std::initializer_list<const char*> columns) {
+    ReadingRow r{QString::fromUtf8(caption), {}};
+    for (const char* c : columns) r.columns << QString::fromUtf8(c);
+    return r;
+  };
+  return {
+      row("Sunday/holiday", {"NaamLKL", "NaamMR", "NaamOLM", "NaamGL", ""}),
+      row("Cycle", {"", "", "JaarOLM", "JaarGL", "JaarTHL"}),
+      row("Zondagskleur", {"KleurLKL", "KleurMR", "KleurOLM", "KleurGL", ""}),
+      row("Introïtuspsalm", {"IntroïtusLKL", "IntroïtuspsalmMR", "", "", ""}),
+      row("Antifoon", {"AntifoonLKL", "AntifoonMR", "", "", ""}),
+      row("Profetenlezing", {"ProfetenlezingLKL", "ProfetenlezingMR", "OT-lezingOLM", "OT-lezingGL", "LezingTHL"}),
+      row("Gradualepsalm", {"GradualepsalmLKL", "GradualepsalmMR", "AntwoordpsalmOLM", "AntwoordPsalmGL", "PsalmTHL"}),
+      row("Epistellezing", {"EpistellezingLKL", "EpistellezingMR", "EpistellezingOLM", "EpistellezingGL", ""}),
+      row("Zondagslied", {"ZondagsliedLKL", "", "", "", ""}),
+      row("Evangelielezing",
+          {"EvangelielezingLKL", "EvangelielezingMR", "EvangelielezingOLM", "EvangelielezingGL", ""}),
+  };
+}
+
 RowSet ReadingDay(Database& db, const QDate& date) {
   // Dates may carry a time of day (00:00:00) in a copied file.
   return db.OpenRecords(QStringLiteral("select * from %1.Vilmara where substr(DatumLR,1,10)=? order by DatumLR limit 1")

@@ -35,6 +35,18 @@ QString ReadingScheduleCopyPath(const QString& path);
 void AttachReadingSchedules(Database& db, const QString& sqlitePath);
 bool ReadingSchedulesAttached(Database& db);
 
+// Makes the file at `path` ready and attaches it: PrepareReadingSchedules, then
+// AttachReadingSchedules.
+void OpenReadingSchedules(Database& db, const QString& path);
+
+// The rows of the day screen's table of lectionaries: a caption and, for each of the five
+// lectionaries, the column of table Vilmara it shows ("" where a lectionary has none).
+struct ReadingRow {
+  QString caption;
+  QStringList columns;
+};
+QList<ReadingRow> ReadingDayRows();
+
 // The row of table Vilmara for a date; no rows when the file does not hold the date.
 RowSet ReadingDay(Database& db, const QDate& date);
 // The list's query: the rows of the chosen source from `from` to `until`, both included, in date

@@ -21,6 +21,8 @@
 #include "gui/planning/agenda_view_list.h"
 #include "gui/planning/agenda_year.h"
 #include "gui/planning/roster_edit.h"
+#include "gui/planning/roster_info.h"
+#include "gui/planning/roster_info_list.h"
 #include "gui/planning/roster_list.h"
 #include "gui/planning/stats_agenda.h"
 #include "core/base/screen_names.h"
@@ -49,6 +51,8 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kBibleEdit, [] { return new BibleEdit(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
   RegisterScreen(screen::kRosterEdit, [] { return new RosterEdit(); });
+  RegisterScreen(screen::kRosterInfo, [] { return new RosterInfo(); });
+  RegisterScreen(screen::kRosterInfoList, [] { return new RosterInfoList(); });
   RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
 }
 

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/planning/schedule_days.h"
@@ -14,6 +16,7 @@
 #include "gui/framework/list_screen.h"
 #include "gui/framework/record_screen.h"
 #include "gui/framework/screen_registry.h"
+#include "reading_schedule_file.h"
 #include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
@@ -210,4 +213,52 @@ TEST_F(RosterScreens, SelectionsAndTheYearCalendar) {
   EXPECT_EQ(list->property("calendarDate").toDate(), QDate(2027, 1, 5));
   EXPECT_EQ(Rows(list), QStringList({"10-Jan-2027||||"}));
   EXPECT_EQ(list->windowTitle(), "My services schedule for 05-Jan-2027 until 05-Jul-2027 (1)");
+}
+
+TEST_F(RosterScreens, TheReadingsOfAServicesDate) {
+  const AppPaths before = Paths();
+  AppPaths paths = before;
+  paths.appFolder = t.Folder() + "/";
+  paths.readingSchedulePath = t.Folder() + "/leesroosters.mdb";
+  vilmara::testing::WriteReadingScheduleFile(paths.readingSchedulePath, QDate(2026, 11, 29), 10);
+  SetPaths(paths);
+  struct Restore {
+    AppPaths paths;
+    ~Restore() { SetPaths(paths); }
+  } restore{before};
+
+  RunSql("insert into Roster (rost_date, rost_time, rost_end) values ('2026-12-06', '10:00', '11:00')");
+  const qint64 id = LastInsertId();
+  ListScreen* list = List("*2026-12-01");
+  EXPECT_FALSE(Field<QPushButton>(list, "goto_roster_info")->isHidden());
+  OpenScreen("roster_edit", QString("U;0;%1").arg(id));
+  RecordScreen* service = Service();
+  ASSERT_TRUE(service);
+  Click(service, "goto_roster_info");
+  auto* day = ShownWindow("roster_info");
+  ASSERT_TRUE(day);
+  EXPECT_EQ(Field<QLabel>(day, "Oecumenische benaming")->text(), "Tweede zondag van Advent");
+  EXPECT_EQ(Field<QLabel>(day, "NaamMR")->text(), "Dominica II Adventus");
+  EXPECT_EQ(Field<QLabel>(day, "ProfetenlezingLKL")->text(), "Jesaja 2:1-10\nmet een tweede regel");
+  EXPECT_TRUE(Field<QPushButton>(day, "copyit")->isEnabled());
+  Click(day, "copyit");
+  EXPECT_EQ(dialogs.LastText(), "The schedule has been copied to the Windows clipboard.\r\nYou can now paste the text in "
+                                "any other Windows program.");
+  // A day the file does not hold: empty fields, nothing to copy; the missing picture is no error.
+  ASSERT_TRUE(QMetaObject::invokeMethod(day, "ShowDate", Q_ARG(QDate, QDate(2026, 12, 7))));
+  EXPECT_EQ(Field<QLabel>(day, "Oecumenische benaming")->text(), "");
+  EXPECT_FALSE(Field<QPushButton>(day, "copyit")->isEnabled());
+
+  // The list from the services list's date: every lectionary, or one.
+  Click(list, "goto_roster_info");
+  auto* readings = ShownWindow<ListScreen>("roster_info_list");
+  ASSERT_TRUE(readings);
+  EXPECT_EQ(readings->windowTitle(), "Leesroosters van 01-Dec-2026 until 01-Jun-2027 (9)");
+  EXPECT_EQ(readings->Grid()->Text(1, 2), "Tweede zondag van Advent");
+  Field<QComboBox>(readings, "schedule")->setCurrentIndex(2);  // Missale Romanum 1570
+  EXPECT_EQ(readings->Grid()->Text(1, 2), "Dominica II Adventus");
+  EXPECT_EQ(readings->Grid()->RowCount(), 9);
+  service->Cancel();
+  vilmara::testing::DeleteWindows("roster_info");
+  vilmara::testing::DeleteWindows("roster_info_list");
 }

@@ -80,6 +80,11 @@ RosterEdit::RosterEdit(QWidget* parent)
   });
   place_ = where.Choice(QStringLiteral("rost_place_type_id"), QStringLiteral("Pari&sh"), QStringLiteral("PlaceTypes"));
   church_ = where.Choice(QStringLiteral("rost_church_type_id"), QStringLiteral("&Church"), QStringLiteral("ChurchTypes"));
+  // Parish and church names run longer than the lists' usual width.
+  for (QComboBox* list : {sermon_, year_, place_, church_}) {
+    list->setMinimumContentsLength(22);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  }
 
   FormBuilder notes = form.Group(QStringLiteral("Notes"), 1, true);
   subject_ = notes.Text(QStringLiteral("rost_subject"), QStringLiteral("Sub&ject"));

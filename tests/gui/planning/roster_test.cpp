@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,4 +262,26 @@ TEST_F(RosterScreens, TheReadingsOfAServicesDate) {
   service->Cancel();
   vilmara::testing::DeleteWindows("roster_info");
   vilmara::testing::DeleteWindows("roster_info_list");
+}
+
+TEST_F(RosterScreens, NoDutyEmptiesTheService) {
+  RunSql("insert into Roster (rost_date, rost_time, rost_end, rost_place_type_id, rost_sermon_type_id) values "
+         "('2027-01-03', '10:00', '11:00', ?, ?)",
+         {north, morning});
+  const qint64 id = LastInsertId();
+  OpenScreen("roster_edit", QString("U;0;%1").arg(id));
+  RecordScreen* service = Service();
+  ASSERT_TRUE(service);
+  QTest::mouseClick(Field<QCheckBox>(service, "rost_free"), Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(Field<QComboBox>(service, "rost_place_type_id")->currentData().toInt(), 1);
+  EXPECT_EQ(Field<QComboBox>(service, "rost_sermon_type_id")->currentData().toInt(), 1);
+  QTest::mouseClick(service->BackButton(), Qt::LeftButton);
+  EXPECT_EQ(QueryList("select rost_free || ',' || rost_place_type_id || ',' || rost_sermon_type_id from Roster"),
+            "-1,1,1");
+  // A day off is neither planned nor unplanned: only "No duty days" shows it.
+  ListScreen* list = List();
+  ShowPart(list, 1);
+  EXPECT_EQ(list->Grid()->RowCount(), 0);
+  ShowPart(list, 2);
+  EXPECT_EQ(Rows(list), QStringList({"03-Jan-2027|10:00|11:00||"}));
 }

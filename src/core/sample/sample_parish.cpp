@@ -130,12 +130,7 @@ void Writer::WriteLists() {
 }
 
 int Writer::LiturgicalYear(const QDate& date) const {
-  // The church year begins on the first Sunday of Advent, the Sunday from 27 November to 3 December;
-  // the year that begins in Advent 2022 is year A.
-  QDate advent(date.year(), 11, 27);
-  while (advent.dayOfWeek() != Qt::Sunday) advent = advent.addDays(1);
-  const int year = date >= advent ? date.year() + 1 : date.year();
-  return lists_.years[static_cast<size_t>((year + 2) % 3)];
+  return lists_.years[static_cast<size_t>(CycleYear(date).unicode() - 'A')];
 }
 
 void Writer::WriteSpecialDays() {

@@ -11,6 +11,7 @@
 
 #include "core/db/database.h"
 #include "core/base/dates.h"
+#include "core/planning/church_year.h"
 #include "core/sample/sample_parish.h"
 #include "core/sample/sample_random.h"
 #include "core/sample/sample_words.h"
@@ -88,17 +89,6 @@ inline int WholeYears(const QDate& from, const QDate& to) {
 inline QDate InMonth(const QDate& date, int month) {
   const QDate first(date.year(), month, 1);
   return QDate(date.year(), month, std::min(date.day(), first.daysInMonth()));
-}
-
-inline QDate EasterSunday(int year) {
-  // The Gregorian computus.
-  const int a = year % 19, b = year / 100, c = year % 100, d = b / 4, e = b % 4;
-  const int f = (b + 8) / 25, g = (b - f + 1) / 3, h = (19 * a + b - d - g + 15) % 30;
-  const int i = c / 4, k = c % 4, l = (32 + 2 * e + 2 * i - h - k) % 7;
-  const int m = (a + 11 * h + 22 * l) / 451;
-  const int month = (h + l - 7 * m + 114) / 31;
-  const int day = ((h + l - 7 * m + 114) % 31) + 1;
-  return QDate(year, month, day);
 }
 
 inline QString VerseText(int code) {

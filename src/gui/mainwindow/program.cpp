@@ -11,6 +11,7 @@
 #include "core/base/dialogs.h"
 #include "core/library/library_texts.h"
 #include "core/notes/pictures.h"
+#include "core/planning/schedule_days.h"
 #include "core/records/settings.h"
 #include "core/mainwindow/startup.h"
 #include "core/mainwindow/startup_check.h"
@@ -108,6 +109,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     try {
       RecoverPictureFiles(*db, paths.picturesFolder);
       RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
+      FillScheduleDays(*db, Settings(), Today());
       if (*shownMenu) (*shownMenu)->Refresh();
     } catch (const std::exception& e) {
       ShowMessage(kProblem, QStringLiteral("The special days cannot be brought up to date.\r\n\r\nThe error is: ") +

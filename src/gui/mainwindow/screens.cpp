@@ -27,6 +27,10 @@
 #include "gui/planning/agenda_list.h"
 #include "gui/planning/agenda_view_list.h"
 #include "gui/planning/agenda_year.h"
+#include "gui/planning/roster_edit.h"
+#include "gui/planning/roster_info.h"
+#include "gui/planning/roster_info_list.h"
+#include "gui/planning/roster_list.h"
 #include "gui/planning/stats_agenda.h"
 #include "core/base/screen_names.h"
 
@@ -60,6 +64,10 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kPostitEdit, [] { return new PostitEdit(); });
   RegisterScreen(screen::kPostitList, [] { return new PostitList(); });
   RegisterScreen(screen::kPicList, [] { return new PicList(); });
+  RegisterScreen(screen::kRosterEdit, [] { return new RosterEdit(); });
+  RegisterScreen(screen::kRosterInfo, [] { return new RosterInfo(); });
+  RegisterScreen(screen::kRosterInfoList, [] { return new RosterInfoList(); });
+  RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
 }
 
 }  // namespace vilmara

@@ -188,7 +188,9 @@ std::vector<TableSpec> BuildTables() {
                 {"bible_ref", "text(20)"},
                 {"bible_notes", "text(50)"}}});
 
-  t.push_back({"LibraryDocs", {{"libdoc_id", "counter"}, {"libdoc_lib_id", "long"}, {"libdoc_rtext", "memo"}}});
+  // libdoc_plain: the words of the text, which the full-text index reads (library_texts.h).
+  t.push_back({"LibraryDocs",
+               {{"libdoc_id", "counter"}, {"libdoc_lib_id", "long"}, {"libdoc_rtext", "memo"}, {"libdoc_plain", "memo"}}});
   t.push_back({"LibraryRefs", {{"libref_id", "counter"}, {"libref_lib_id", "long"}, {"libref_ref_id", "long"}}});
   t.push_back({"LibraryUses", {{"libuse_id", "counter"}, {"libuse_lib_id", "long"}, {"libuse_rost_id", "long"}}});
 

@@ -8,6 +8,7 @@
 
 #include "core/base/dialogs.h"
 #include "core/base/log.h"
+#include "core/library/library_texts.h"
 #include "core/base/version.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
@@ -192,6 +193,9 @@ void StarterSetStep(UpgradeContext& context) { WriteStarterSet(context.db); }
 // The views, made anew.
 void ViewsStep(UpgradeContext& context) { CreateViews(context.db); }
 
+// The full-text index of the library's texts, with the words of every text.
+void LibraryTextIndexStep(UpgradeContext& context) { EnsureLibraryTextIndex(context.db); }
+
 std::vector<UpgradeStep> BuildSteps() {
   return {
       {QStringLiteral("settings"), SettingsStep},
@@ -204,6 +208,7 @@ std::vector<UpgradeStep> BuildSteps() {
       {QStringLiteral("lists"), ListsStep},
       {QStringLiteral("starter set"), StarterSetStep},
       {QStringLiteral("views"), ViewsStep},
+      {QStringLiteral("library text index"), LibraryTextIndexStep},
   };
 }
 

@@ -35,15 +35,6 @@ namespace {
 
 const QString kTable = QStringLiteral("Contacts");
 
-// A caption the user wrote (free-field captions): an "&" in it is shown, not an accelerator.
-QString Literal(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-void SetUnderlined(QPushButton* button, bool on) {
-  QFont font = button->font();
-  if (font.underline() == on) return;
-  font.setUnderline(on);
-  button->setFont(font);
-}
 
 }  // namespace
 
@@ -66,41 +57,18 @@ Contacts::Contacts(QWidget* parent)
 // ---- the card -------------------------------------------------------------------------
 
 void Contacts::BuildForm() {
-  auto* intro = new QLabel(
+  AddAboveForm(Introduction(
       QStringLiteral("Here you can find all information about the members of your community, colleguaes, family and "
                      "friends. For every person you can store all family relationships and communication."),
-      this);
-  intro->setWordWrap(true);
-  intro->setForegroundRole(QPalette::PlaceholderText);
-  AddAboveForm(intro);
+      this));
 
   // Type and number, above the frames.
-  auto* top = new QWidget(this);
-  auto* topRow = new QHBoxLayout(top);
-  topRow->setContentsMargins(0, 0, 0, 0);
-  topRow->setSpacing(8);
-  type_ = new QComboBox(top);
-  type_->setObjectName(QStringLiteral("con_type_id"));
-  type_->setMinimumContentsLength(20);
-  type_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  const TypeAndNumber top = TypeAndNumberRow(this, QStringLiteral("con_type_id"), QStringLiteral("con_id"));
+  type_ = top.type;
+  number_ = top.number;
   BindField(type_, QStringLiteral("con_type_id"), {QStringLiteral("Type"), false});
   AtOpen([this] { FillTypes(); });
-  number_ = new QLineEdit(top);
-  number_->setObjectName(QStringLiteral("con_id"));
-  number_->setReadOnly(true);
-  number_->setFocusPolicy(Qt::NoFocus);
-  number_->setAlignment(Qt::AlignRight);
-  number_->setFixedWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
-  auto* typeLabel = new QLabel(QStringLiteral("Type"), top);
-  typeLabel->setBuddy(type_);
-  auto* numberLabel = new QLabel(QStringLiteral("Number:"), top);
-  numberLabel->setBuddy(number_);
-  topRow->addWidget(typeLabel);
-  topRow->addWidget(type_);
-  topRow->addStretch(1);
-  topRow->addWidget(numberLabel);
-  topRow->addWidget(number_);
-  AddAboveForm(top);
+  AddAboveForm(top.row);
 
   FormBuilder form(this);
   auto choice = [this](FormBuilder& group, const QString& column, const QString& label, const QString& list) {
@@ -299,7 +267,7 @@ void Contacts::ReadFreeFieldCaptions() {
   for (int i = 0; i < 3; ++i) {
     const QString text = Settings().FreeFieldLabel(4 + i).trimmed();
     specLabels_[static_cast<size_t>(i)]->setText(text.isEmpty() ? QStringLiteral("Field %1").arg(i + 1)
-                                                                : Literal(text));
+                                                                : LiteralCaption(text));
   }
 }
 

@@ -32,15 +32,6 @@ namespace {
 
 const QString kTable = QStringLiteral("Library");
 
-// A caption the user wrote (free-field captions): an "&" in it is shown, not an accelerator.
-QString Literal(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-void SetUnderlined(QPushButton* button, bool on) {
-  QFont font = button->font();
-  if (font.underline() == on) return;
-  font.setUnderline(on);
-  button->setFont(font);
-}
 
 }  // namespace
 
@@ -55,42 +46,19 @@ Library::Library(QWidget* parent)
 }
 
 void Library::BuildForm() {
-  auto* intro = new QLabel(
+  AddAboveForm(Introduction(
       QStringLiteral("You can enter information about all your books, articles, poems, pictures, music, sermons etc. "
                      "You can also store the full text (sermons, articles etc) and refer to external files (music, "
                      "video etc)."),
-      this);
-  intro->setWordWrap(true);
-  intro->setForegroundRole(QPalette::PlaceholderText);
-  AddAboveForm(intro);
+      this));
 
   // Type and number, above the frames.
-  auto* top = new QWidget(this);
-  auto* topRow = new QHBoxLayout(top);
-  topRow->setContentsMargins(0, 0, 0, 0);
-  topRow->setSpacing(8);
-  type_ = new QComboBox(top);
-  type_->setObjectName(QStringLiteral("lib_type_id"));
-  type_->setMinimumContentsLength(20);
-  type_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  const TypeAndNumber top = TypeAndNumberRow(this, QStringLiteral("lib_type_id"), QStringLiteral("lib_id"));
+  type_ = top.type;
+  number_ = top.number;
   BindField(type_, QStringLiteral("lib_type_id"), {QStringLiteral("Type"), false});
   AtOpen([this] { FillTypes(); });
-  number_ = new QLineEdit(top);
-  number_->setObjectName(QStringLiteral("lib_id"));
-  number_->setReadOnly(true);
-  number_->setFocusPolicy(Qt::NoFocus);
-  number_->setAlignment(Qt::AlignRight);
-  number_->setFixedWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
-  auto* typeLabel = new QLabel(QStringLiteral("Type"), top);
-  typeLabel->setBuddy(type_);
-  auto* numberLabel = new QLabel(QStringLiteral("Number:"), top);
-  numberLabel->setBuddy(number_);
-  topRow->addWidget(typeLabel);
-  topRow->addWidget(type_);
-  topRow->addStretch(1);
-  topRow->addWidget(numberLabel);
-  topRow->addWidget(number_);
-  AddAboveForm(top);
+  AddAboveForm(top.row);
 
   FormBuilder form(this);
   // The ".." beside a text: the values used before, once the type is known.
@@ -235,7 +203,7 @@ void Library::FillTypes() {
   for (int i = 0; i < 4; ++i) {
     const QString label = Settings().FreeFieldLabel(i).trimmed();
     specLabels_[static_cast<size_t>(i)]->setText(label.isEmpty() ? QStringLiteral("Field %1").arg(i + 1)
-                                                                 : Literal(label));
+                                                                 : LiteralCaption(label));
   }
   palster_->setVisible(!Paths().classificationPath.isEmpty() && QFileInfo::exists(Paths().classificationPath));
 }

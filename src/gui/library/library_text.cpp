@@ -1,24 +1,14 @@
 #include "gui/library/library_text.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFile>
-#include <QFontComboBox>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTextList>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/base/dialogs.h"
@@ -30,7 +20,7 @@
 #include "core/records/data_events.h"
 #include "core/records/error_report.h"
 #include "gui/exchange/printing.h"
-#include "gui/framework/find_replace.h"
+#include "gui/framework/rich_text_toolbar.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/guard.h"
 
@@ -58,7 +48,8 @@ LibraryText::LibraryText(QWidget* parent) : Screen(screen::kLibraryText, QString
   text_ = new QTextEdit(this);
   text_->setObjectName(QStringLiteral("text"));
   text_->setAcceptRichText(true);
-  BuildToolbar();
+  toolbar_ = new RichTextToolbar(text_, this);
+  layout->addWidget(toolbar_);
   layout->addWidget(text_, 1);
 
   auto* buttons = new QHBoxLayout();
@@ -91,177 +82,7 @@ LibraryText::LibraryText(QWidget* parent) : Screen(screen::kLibraryText, QString
   resize(860, 640);
 }
 
-void LibraryText::BuildToolbar() {
-  auto* bar = new QHBoxLayout();
-  bar->setSpacing(2);
-  auto tool = [this, bar](const char* key, const QString& tip, const QIcon& icon, const QString& text,
-                          bool checkable) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QString::fromLatin1(key));
-    b->setToolTip(tip);
-    if (icon.isNull()) b->setText(text);
-    else b->setIcon(icon);
-    b->setCheckable(checkable);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(b);
-    return b;
-  };
-  auto themed = [](const char* name) { return QIcon::fromTheme(QString::fromLatin1(name)); };
-  font_ = new QFontComboBox(this);
-  font_->setObjectName(QStringLiteral("fontname"));
-  font_->setToolTip(QStringLiteral("Select the font."));
-  font_->setFocusPolicy(Qt::ClickFocus);
-  bar->addWidget(font_);
-  size_ = new QComboBox(this);
-  size_->setObjectName(QStringLiteral("fontsize"));
-  size_->setToolTip(QStringLiteral("Select the font size."));
-  size_->setFocusPolicy(Qt::ClickFocus);
-  for (int points = 8; points <= 36; points += 2) size_->addItem(QString::number(points), points);
-  bar->addWidget(size_);
-  bar->addSpacing(6);
-  QToolButton* fontDialog = tool("font", QStringLiteral("Select font and layout"), themed("preferences-desktop-font"),
-                                 QStringLiteral("Font"), false);
-  bold_ = tool("bold", QStringLiteral("Bold"), themed("format-text-bold"), QStringLiteral("B"), true);
-  italic_ = tool("italic", QStringLiteral("Italic"), themed("format-text-italic"), QStringLiteral("I"), true);
-  underline_ = tool("underline", QStringLiteral("Underline"), themed("format-text-underline"), QStringLiteral("U"), true);
-  bar->addSpacing(6);
-  left_ = tool("left", QStringLiteral("Left align"), themed("format-justify-left"), QStringLiteral("Left"), true);
-  center_ = tool("center", QStringLiteral("Center"), themed("format-justify-center"), QStringLiteral("Center"), true);
-  right_ = tool("right", QStringLiteral("Right align"), themed("format-justify-right"), QStringLiteral("Right"), true);
-  bullet_ = tool("bullet", QStringLiteral("Bullet points"), themed("format-list-unordered"), QStringLiteral("Bullets"),
-                 true);
-  bar->addSpacing(6);
-  QToolButton* cut = tool("cut", QStringLiteral("Cut"), themed("edit-cut"), QStringLiteral("Cut"), false);
-  QToolButton* copy = tool("copy", QStringLiteral("Copy"), themed("edit-copy"), QStringLiteral("Copy"), false);
-  QToolButton* paste = tool("paste", QStringLiteral("Paste"), themed("edit-paste"), QStringLiteral("Paste"), false);
-  QToolButton* find = tool("find", QStringLiteral("Search and replace"), themed("edit-find-replace"),
-                           QStringLiteral("Find"), false);
-  bar->addStretch(1);
-  status_ = new QLineEdit(this);
-  status_->setObjectName(QStringLiteral("status"));
-  status_->setReadOnly(true);
-  status_->setFocusPolicy(Qt::NoFocus);
-  status_->setFixedWidth(status_->fontMetrics().horizontalAdvance(QStringLiteral("Row 00000 (0000kb)")) + 16);
-  bar->addWidget(status_);
-  static_cast<QVBoxLayout*>(layout())->addLayout(bar);
-
-  auto apply = [this](const std::function<void(QTextCharFormat&)>& change) {
-    QTextCharFormat format;
-    change(format);
-    text_->mergeCurrentCharFormat(format);
-    text_->setFocus();
-    RefreshToolbar();
-  };
-  connect(font_, &QFontComboBox::currentFontChanged, this, [apply](const QFont& font) {
-    apply([&](QTextCharFormat& f) { f.setFontFamilies({font.family()}); });
-  });
-  connect(size_, &QComboBox::activated, this, [this, apply](int index) {
-    const int points = size_->itemData(index).toInt();
-    apply([&](QTextCharFormat& f) { f.setFontPointSize(points); });
-  });
-  connect(bold_, &QToolButton::clicked, this, [apply](bool on) {
-    apply([&](QTextCharFormat& f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
-  });
-  connect(italic_, &QToolButton::clicked, this,
-          [apply](bool on) { apply([&](QTextCharFormat& f) { f.setFontItalic(on); }); });
-  connect(underline_, &QToolButton::clicked, this,
-          [apply](bool on) { apply([&](QTextCharFormat& f) { f.setFontUnderline(on); }); });
-  auto align = [this](Qt::Alignment alignment) {
-    text_->setAlignment(alignment);
-    RefreshToolbar();
-  };
-  connect(left_, &QToolButton::clicked, this, [align] { align(Qt::AlignLeft | Qt::AlignAbsolute); });
-  connect(center_, &QToolButton::clicked, this, [align] { align(Qt::AlignHCenter); });
-  connect(right_, &QToolButton::clicked, this, [align] { align(Qt::AlignRight | Qt::AlignAbsolute); });
-  connect(bullet_, &QToolButton::clicked, this, [this] {
-    QTextCursor cursor = text_->textCursor();
-    cursor.beginEditBlock();
-    if (QTextList* list = cursor.currentList(); list && list->format().style() == QTextListFormat::ListDisc) {
-      // Bullets off: the paragraphs leave the list.
-      QTextBlockFormat plain = cursor.blockFormat();
-      plain.setObjectIndex(-1);
-      plain.setIndent(0);
-      for (int i = list->count() - 1; i >= 0; --i)
-        if (cursor.selectionStart() <= list->item(i).position() + list->item(i).length() &&
-            list->item(i).position() <= cursor.selectionEnd())
-          list->remove(list->item(i));
-      cursor.setBlockFormat(plain);
-    } else {
-      cursor.createList(QTextListFormat::ListDisc);
-    }
-    cursor.endEditBlock();
-    RefreshToolbar();
-  });
-  connect(fontDialog, &QToolButton::clicked, this, [this] {
-    // Not waited for: the window stays usable, and the chosen font goes to the selection.
-    auto* dialog = new QFontDialog(text_->currentFont(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFontDialog::fontSelected, this, [this](const QFont& font) {
-      QTextCharFormat format;
-      format.setFont(font);
-      text_->mergeCurrentCharFormat(format);
-      RefreshToolbar();
-    });
-    dialog->open();
-  });
-  // The clipboard carries plain text, as the words are what is shared.
-  auto selection = [this] { return text_->textCursor().selection().toPlainText(); };
-  connect(cut, &QToolButton::clicked, this, [this, selection] {
-    if (!text_->textCursor().hasSelection()) return;
-    QApplication::clipboard()->setText(selection());
-    text_->textCursor().removeSelectedText();
-  });
-  connect(copy, &QToolButton::clicked, this, [this, selection] {
-    if (text_->textCursor().hasSelection()) QApplication::clipboard()->setText(selection());
-  });
-  connect(paste, &QToolButton::clicked, this,
-          [this] { text_->textCursor().insertText(QApplication::clipboard()->text()); });
-  connect(find, &QToolButton::clicked, this, [this] {
-    FindReplace* window = FindReplace::For(text_);
-    window->show();
-    window->raise();
-    window->activateWindow();
-  });
-  connect(text_, &QTextEdit::cursorPositionChanged, this, &LibraryText::RefreshToolbar);
-  connect(text_, &QTextEdit::currentCharFormatChanged, this, &LibraryText::RefreshToolbar);
-  // The size of the stored text is worked out once typing pauses, not at every key.
-  sizeTimer_ = new QTimer(this);
-  sizeTimer_->setSingleShot(true);
-  sizeTimer_->setInterval(400);
-  connect(sizeTimer_, &QTimer::timeout, this, [this] {
-    rtfBytes_ = static_cast<int>(WriteRtf(*text_->document()).size());
-    RefreshStatus();
-  });
-  connect(text_, &QTextEdit::textChanged, sizeTimer_, qOverload<>(&QTimer::start));
-}
-
-void LibraryText::RefreshToolbar() {
-  const QTextCharFormat format = text_->currentCharFormat();
-  const QSignalBlocker fontBlock(font_);
-  const QStringList families = format.fontFamilies().toStringList();
-  if (!families.isEmpty()) font_->setCurrentFont(QFont(families.first()));
-  const int points = qRound(format.fontPointSize() > 0 ? format.fontPointSize() : text_->font().pointSizeF());
-  const int sizeIndex = size_->findData(points);
-  if (sizeIndex >= 0) size_->setCurrentIndex(sizeIndex);
-  else size_->setEditText(QString::number(points));
-  bold_->setChecked(format.fontWeight() >= QFont::Bold);
-  italic_->setChecked(format.fontItalic());
-  underline_->setChecked(format.fontUnderline());
-  const Qt::Alignment alignment = text_->alignment();
-  left_->setChecked(alignment & Qt::AlignLeft);
-  center_->setChecked(alignment & Qt::AlignHCenter);
-  right_->setChecked(alignment & Qt::AlignRight);
-  QTextList* list = text_->textCursor().currentList();
-  bullet_->setChecked(list && list->format().style() == QTextListFormat::ListDisc);
-  RefreshStatus();
-}
-
-void LibraryText::RefreshStatus() {
-  status_->setText(QStringLiteral("Row%1 (%2kb)").arg(text_->textCursor().blockNumber() + 1).arg(rtfBytes_ / 1024));
-}
-
-QString LibraryText::StatusText() const { return status_->text(); }
+QString LibraryText::StatusText() const { return toolbar_->StatusText(); }
 
 bool LibraryText::Open() {
   QString opening = OpeningText();
@@ -287,11 +108,10 @@ bool LibraryText::Open() {
   }
   document->setModified(false);
   document->clearUndoRedoStacks();
-  rtfBytes_ = static_cast<int>(rtf.size());
   loaded_ = true;
   text_->moveCursor(QTextCursor::Start);
   text_->setFocus();
-  RefreshToolbar();
+  toolbar_->TextReplaced();
   return true;
 }
 

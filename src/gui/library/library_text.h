@@ -3,14 +3,11 @@
 
 #include "gui/framework/screen.h"
 
-class QComboBox;
-class QFontComboBox;
-class QLineEdit;
 class QTextEdit;
-class QTimer;
-class QToolButton;
 
 namespace vilmara {
+
+class RichTextToolbar;
 
 // "My texts": a small word processor over the full text of a library record (the sermon or
 // the article itself). Opened with "*<record number>;<title and references>". The text is
@@ -35,26 +32,12 @@ class LibraryText : public Screen {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildToolbar();
-  void RefreshToolbar();
-  void RefreshStatus();
   bool Store();
 
   qint64 libId_ = 0;
   bool loaded_ = false;
-  int rtfBytes_ = 0;
   QTextEdit* text_;
-  QFontComboBox* font_;
-  QComboBox* size_;
-  QLineEdit* status_;
-  QToolButton* bold_;
-  QToolButton* italic_;
-  QToolButton* underline_;
-  QToolButton* left_;
-  QToolButton* center_;
-  QToolButton* right_;
-  QToolButton* bullet_;
-  QTimer* sizeTimer_;
+  RichTextToolbar* toolbar_;
 };
 
 }  // namespace vilmara

@@ -108,6 +108,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     }
     try {
       RecoverPictureFiles(*db, paths.picturesFolder);
+      RaisePictureCounter(*db, paths.picturesFolder);
       RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
       FillScheduleDays(*db, Settings(), Today());
       if (*shownMenu) (*shownMenu)->Refresh();

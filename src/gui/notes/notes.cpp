@@ -31,7 +31,7 @@
 #include "gui/framework/screen_registry.h"
 #include "gui/framework/typed_fields.h"
 #include "gui/notes/postit_edit.h"
-#include "gui/notes/rich_text_toolbar.h"
+#include "gui/framework/rich_text_toolbar.h"
 
 namespace vilmara {
 namespace {

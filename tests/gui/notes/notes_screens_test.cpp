@@ -30,7 +30,7 @@
 #include "gui/notes/pic_list.h"
 #include "gui/notes/postit_edit.h"
 #include "gui/notes/postit_list.h"
-#include "gui/notes/rich_text_toolbar.h"
+#include "gui/framework/rich_text_toolbar.h"
 #include "scripted_dialogs.h"
 #include "screen_driving.h"
 #include "test_database.h"

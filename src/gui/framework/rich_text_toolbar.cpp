@@ -1,4 +1,4 @@
-#include "gui/notes/rich_text_toolbar.h"
+#include "gui/framework/rich_text_toolbar.h"
 
 #include <QApplication>
 #include <QClipboard>

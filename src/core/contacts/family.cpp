@@ -49,7 +49,9 @@ qint64 FamilyDetailTarget(qint64 ownerId, qint64 relatedContactId, bool linked, 
 }
 
 int AgeInYears(const QDate& birth, const QDate& today) {
-  return static_cast<int>(std::floor(static_cast<double>(birth.daysTo(today)) / 365.25));
+  // The birthday counts from its own day; 29 February counts from 1 March in other years.
+  const bool before = today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day());
+  return today.year() - birth.year() - (before ? 1 : 0);
 }
 
 QString AgeTooltip(const QDate& birth, const QDate& today) {

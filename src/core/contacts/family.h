@@ -38,7 +38,8 @@ QString FamilyMissingFields(qint64 familyTypeId, const QString& surname, qint64 
 // showing the owner, the related contact, so that from either side it leads to the other.
 qint64 FamilyDetailTarget(qint64 ownerId, qint64 relatedContactId, bool linked, qint64 shownContactId);
 
-// Whole years from `birth` to `today`: days / 365.25 rounded down, as the lists count ages.
+// Whole years from `birth` to `today`, as the lists count ages: one more on each birthday, and
+// a birthday on 29 February counts from 1 March in other years.
 int AgeInYears(const QDate& birth, const QDate& today);
 
 // "Age: 42 year" for a date of birth; "" when there is no valid date.

@@ -9,11 +9,11 @@
 
 namespace vilmara {
 
-QStringList QuickCheckFile(const QString& databasePath, const std::function<void(sqlite3*)>& opened) {
+QStringList CheckFileBeforeWrites(const QString& databasePath, const std::function<void(sqlite3*)>& opened) {
   try {
     auto db = Database::Open(databasePath, Database::Mode::ReadOnly);
     if (opened) opened(db->Handle());
-    const RowSet rows = db->OpenRecords(QStringLiteral("pragma quick_check"));
+    const RowSet rows = db->OpenRecords(QStringLiteral("pragma integrity_check"));
     if (opened) opened(nullptr);
     QStringList problems;
     for (int r = 0; r < rows.Count(); ++r) {
@@ -40,7 +40,7 @@ bool StartupCheck::Running() const { return thread_ && !thread_->isFinished(); }
 void StartupCheck::Start(const QString& databasePath) {
   cancelled_ = false;
   thread_ = QThread::create([this, databasePath] {
-    problems_ = QuickCheckFile(databasePath, [this](sqlite3* handle) {
+    problems_ = CheckFileBeforeWrites(databasePath, [this](sqlite3* handle) {
       std::lock_guard<std::mutex> lock(mutex_);
       handle_ = handle;
       if (handle && cancelled_) sqlite3_interrupt(handle);

@@ -17,8 +17,10 @@ class Database;
 
 // The check of a normal start. A damaged file can open and show its windows, and the
 // routine writes of start-up (the special-days rebuild, the automatic rows) would then write
-// into it. So `pragma quick_check` runs on a second, read-only connection in a worker thread
-// while the main window builds, and those writes wait for its answer.
+// into it. So the engine's integrity check runs on a second, read-only connection in a worker
+// thread while the main window builds, and those writes wait for its answer. It is the full
+// check that `--check` makes (half a second on the large parish), not the quick one: damage
+// in an index that the quick check passes by would otherwise be written over.
 class StartupCheck : public QObject {
   Q_OBJECT
 
@@ -44,10 +46,10 @@ class StartupCheck : public QObject {
   QStringList problems_;
 };
 
-// The quick check of the file on a read-only connection of its own: the problems it found,
+// The integrity check of the file on a read-only connection of its own: the problems it found,
 // none when the file is healthy. `opened` sees the connection before the check runs (to
 // interrupt it from another thread).
-QStringList QuickCheckFile(const QString& databasePath, const std::function<void(sqlite3*)>& opened = {});
+QStringList CheckFileBeforeWrites(const QString& databasePath, const std::function<void(sqlite3*)>& opened = {});
 
 // The message of a start whose check failed: what was found, that Vilmara now only reads,
 // and where the backups are.

@@ -29,6 +29,7 @@
 #include "gui/framework/framework.h"
 #include "gui/framework/guard.h"
 #include "gui/framework/screen_registry.h"
+#include "gui/notes/postit_edit.h"
 
 namespace vilmara {
 namespace {
@@ -309,6 +310,7 @@ void Contacts::AfterShow() {
   UpdateUnderlines();
   if (IsNewRow()) surname_->setFocus();
   if (id > 0 && IsMarkedOpen()) QTimer::singleShot(0, this, Guarded([this] { ShowNoteIfAny(); }));
+  else CloseClipboardNote(QStringLiteral("C"));
 }
 
 void Contacts::ShownAgain() { UpdateUnderlines(); }
@@ -364,11 +366,8 @@ void Contacts::ShowNoteIfAny() {
   QFont font = postit_->font();
   font.setBold(hasNote);
   postit_->setFont(font);
-  // The note opens beside the card by itself, once the note window is there.
-  if (hasNote && isVisible() && IsScreenRegistered(screen::kPostitEdit)) {
-    OpenScreen(screen::kPostitEdit, QStringLiteral("C;%1;").arg(id) + windowTitle());
-    activateWindow();
-  }
+  // The note stands beside the record by itself; a record without one hides the window.
+  if (isVisible()) ShowClipboardNote(this, QStringLiteral("C"), id);
 }
 
 // ---- the contact's own buttons ---------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "gui/framework/framework.h"
 #include "gui/framework/guard.h"
 #include "gui/framework/screen_registry.h"
+#include "gui/notes/postit_edit.h"
 #include "gui/library/library_copy.h"
 
 namespace vilmara {
@@ -221,6 +222,7 @@ void Library::AfterShow() {
   UpdateIndicators();
   if (IsNewRow()) type_->setFocus();
   if (id > 0 && IsMarkedOpen()) QTimer::singleShot(0, this, Guarded([this] { ShowNoteIfAny(); }));
+  else CloseClipboardNote(QStringLiteral("L"));
 }
 
 void Library::ShownAgain() { UpdateIndicators(); }
@@ -270,10 +272,8 @@ void Library::ShowNoteIfAny() {
   QFont font = postit_->font();
   font.setBold(hasNote);
   postit_->setFont(font);
-  if (hasNote && isVisible() && IsScreenRegistered(screen::kPostitEdit)) {
-    OpenScreen(screen::kPostitEdit, QStringLiteral("L;%1;").arg(id) + windowTitle());
-    activateWindow();
-  }
+  // The note stands beside the record by itself; a record without one hides the window.
+  if (isVisible()) ShowClipboardNote(this, QStringLiteral("L"), id);
 }
 
 void Library::AddFile() {

@@ -124,7 +124,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     // An upgrade, and the first start of a file made elsewhere, write before anything else:
     // the file is checked first, and a file of an earlier version is copied aside.
     if (CompareVersions(Settings().Slot(14).trimmed(), VersionCaption()) < 0) {
-      const QStringList problems = QuickCheckFile(paths.databasePath);
+      const QStringList problems = CheckFileBeforeWrites(paths.databasePath);
       if (!problems.isEmpty()) {
         ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
         return 1;

@@ -160,6 +160,8 @@ void ShowClipboardNote(QWidget* owner, const QString& letter, qint64 id) {
 
 void CloseClipboardNote(const QString& letter) {
   auto* window = qobject_cast<PostitEdit*>(LoadedScreen(screen::kPostitEdit));
+  // Shown again later, the same record's note comes back.
+  if (letter.isEmpty() || LastShown().startsWith(letter)) LastShown().clear();
   if (!window || !window->isVisible()) return;
   if (!letter.isEmpty() && window->NoteLetter() != letter) return;
   window->Back();

@@ -139,14 +139,16 @@ TEST(FamilyDetail, LeadsToTheOtherPersonOfALinkedRelation) {
   EXPECT_EQ(FamilyDetailTarget(owner, 0, true, owner), owner);          // ticked, nobody chosen
 }
 
-TEST(FamilyAge, WholeYearsOfDaysOverTheYearLength) {
+TEST(FamilyAge, WholeYearsFromBirthdayToBirthday) {
   struct Case {
     QDate birth, today;
     QString tooltip;
   } cases[] = {
       {QDate(2000, 1, 1), QDate(2026, 1, 1), "Age: 26 year"},
-      // 9131 days / 365.25 = 24.9993: the fraction is cut off, as in the family list.
-      {QDate(2001, 1, 1), QDate(2026, 1, 1), "Age: 24 year"},
+      // The birthday itself counts: 25 on the day.
+      {QDate(2001, 1, 1), QDate(2026, 1, 1), "Age: 25 year"},
+      {QDate(2001, 1, 2), QDate(2026, 1, 1), "Age: 24 year"},
+      {QDate(1944, 2, 29), QDate(2026, 2, 28), "Age: 81 year"},
       {QDate(1980, 6, 15), QDate(2026, 6, 16), "Age: 46 year"},
       {QDate(2026, 6, 14), QDate(2026, 6, 15), "Age: 0 year"},
       {QDate(1944, 2, 29), QDate(2026, 3, 1), "Age: 82 year"},

@@ -55,7 +55,7 @@ TEST(Schema, EveryTableHasItsColumns) {
         "lib_edition", "lib_page", "lib_remark", "lib_subject", "lib_sermon_type_id", "lib_year_type_id",
         "lib_spec1", "lib_spec2", "lib_spec3", "lib_spec4", "lib_keywords", "lib_notes", "lib_files"}},
       {"BibleRefs", {"bible_id", "bible_lib_id", "bible_type_id", "bible_from", "bible_to", "bible_ref", "bible_notes"}},
-      {"LibraryDocs", {"libdoc_id", "libdoc_lib_id", "libdoc_rtext"}},
+      {"LibraryDocs", {"libdoc_id", "libdoc_lib_id", "libdoc_rtext", "libdoc_plain"}},
       {"LibraryRefs", {"libref_id", "libref_lib_id", "libref_ref_id"}},
       {"LibraryUses", {"libuse_id", "libuse_lib_id", "libuse_rost_id"}},
       {"Lending",

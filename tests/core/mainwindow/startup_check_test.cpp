@@ -31,12 +31,12 @@ QString ParishWithPictures(const QTemporaryDir& dir) {
 
 }  // namespace
 
-// The quick check of start-up finds what --check finds in a file that opens and reads
+// The check of start-up finds what --check finds in a file that opens and reads
 // normally, and it writes nothing.
 TEST(StartupCheck, FindsDamageThatOpensNormally) {
   QTemporaryDir dir;
   const QString path = ParishWithPictures(dir);
-  EXPECT_EQ(QuickCheckFile(path), QStringList());
+  EXPECT_EQ(CheckFileBeforeWrites(path), QStringList());
 
   DamageAnIndexPage(path);
   const QByteArray damaged = ReadFile(path);
@@ -44,7 +44,7 @@ TEST(StartupCheck, FindsDamageThatOpensNormally) {
     auto db = Database::Open(path, Database::Mode::ReadOnly, "Settings");  // opens and reads
     EXPECT_EQ(db->QueryValue("select count(pic_desc) from Pics")->toInt(), 3000);
   }
-  const QStringList problems = QuickCheckFile(path);
+  const QStringList problems = CheckFileBeforeWrites(path);
   EXPECT_FALSE(problems.isEmpty());
   EXPECT_EQ(ReadFile(path), damaged);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"vilmara.dat"});

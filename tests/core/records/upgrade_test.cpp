@@ -46,7 +46,10 @@ QString Dump(Database& db) {
     text += objects.At(r, 2).toString() + "\n";
     if (objects.At(r, 0).toString() != "table") continue;
     const QString name = objects.At(r, 1).toString();
-    const RowSet rows = db.OpenRecords("select * from " + name + " order by rowid");
+    // The full-text index keeps tables without a rowid of its own.
+    const bool withoutRowid = objects.At(r, 2).toString().contains("without rowid", Qt::CaseInsensitive) ||
+                              objects.At(r, 2).toString().startsWith("create virtual", Qt::CaseInsensitive);
+    const RowSet rows = db.OpenRecords("select * from " + name + (withoutRowid ? " order by 1" : " order by rowid"));
     for (int i = 0; i < rows.Count(); ++i) {
       QStringList cells;
       for (int c = 0; c < rows.ColumnCount(); ++c) cells << rows.At(i, c).toString();

@@ -351,7 +351,7 @@ TEST_F(FamilyScreens, DateOfBirthTooltipShowsTheAge) {
   auto* birth = Field<DateField>(s, "fam_birthday");
   EXPECT_EQ(birth->toolTip(), "Age: 94 year");  // 11-Feb-1931, as shown
   birth->Edit()->setText("1-1-2001");
-  EXPECT_EQ(birth->toolTip(), "Age: 24 year");  // 9131 days: 24.9993 years
+  EXPECT_EQ(birth->toolTip(), "Age: 25 year");  // the birthday itself counts
   birth->Edit()->setText("no date");
   EXPECT_EQ(birth->toolTip(), "");
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -213,7 +214,8 @@ TEST_F(LibraryScreens, AWrongPassageIsSaidAndNeverStored) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->windowTitle(), "Bible references in [Psalms; a study] (0)");
   Click(list, "insert");
-  auto* edit = ShownWindow<BibleEdit>(screen::kBibleEdit);
+  // The screen deletes itself once it closes.
+  QPointer<BibleEdit> edit = ShownWindow<BibleEdit>(screen::kBibleEdit);
   ASSERT_NE(edit, nullptr);
   Choose(edit, "bible_type_id", "John");
   Field<QLineEdit>(edit, "from")->setText("4:1");
@@ -232,7 +234,7 @@ TEST_F(LibraryScreens, AWrongPassageIsSaidAndNeverStored) {
   Choose(edit, "bible_type_id", "John");
   Field<QLineEdit>(edit, "from")->setText("3");
   Click(edit, "back");
-  EXPECT_FALSE(edit->isVisible());
+  EXPECT_TRUE(edit.isNull() || !edit->isVisible());
   EXPECT_EQ(Count("select count(*) from BibleRefs where bible_lib_id = ? and bible_from = 3000 and bible_to = 3999",
                   {id}),
             1);

@@ -376,7 +376,12 @@ void GridList::FilterList(const QList<FilterCondition>& conditions) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QModelIndex current = currentIndex();
   const int sourceRow = current.isValid() ? proxy_->mapToSource(current).row() : -1;
+  // The header resizes its sections as the rows change; that is not the user sizing a column.
+  const bool wasSizing = sizing_;
+  sizing_ = true;
   proxy_->SetConditions(conditions);
+  sizing_ = wasSizing;
+  if (autoWidths_ && !contentWidths_.isEmpty()) StretchColumns();
   // A current row the filter takes away hands over to its neighbour, as when rows are deleted.
   if (sourceRow >= 0 && !currentIndex().isValid()) {
     const int row = proxy_->RowInPlaceOf(sourceRow);

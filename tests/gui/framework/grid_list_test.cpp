@@ -266,6 +266,13 @@ TEST_F(Grid, ColumnsFitTheFirstRowsAndFollowTheGridsWidth) {
   EXPECT_GE(usedWidth(), room - 4);
   EXPECT_LE(usedWidth(), room);
 
+  // Narrowing the rows is not the user sizing a column: the stretching column still follows.
+  family.FilterList({FilterCondition{1, FilterCondition::Op::Contains, QString("visit")}});
+  family.resize(800, 380);
+  QApplication::processEvents();
+  EXPECT_GE(usedWidth(), family.viewport()->width() - 4);
+  EXPECT_LE(usedWidth(), family.viewport()->width());
+
   // Once the user sizes a column, the widths stay the user's.
   family.setColumnWidth(2, 120);
   const int keywords = family.columnWidth(1);

@@ -138,4 +138,10 @@ ContactDeleteResult DeleteContact(Database& db, qint64 id, const QString& pictur
   return result;
 }
 
+QString FutureBirthRefusal(const QDate& birth, const QDate& today) {
+  if (!birth.isValid() || birth <= today) return QString();
+  return QStringLiteral("The date of birth %1 lies in the future. Please check your entry.")
+      .arg(birth.toString(QStringLiteral("dd-MMM-yyyy")));
+}
+
 }  // namespace vilmara

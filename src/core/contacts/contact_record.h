@@ -84,4 +84,8 @@ ContactDeleteResult DeleteContact(Database& db, qint64 id, const QString& pictur
 // Why the contact may not be deleted now, or "".
 QString ContactDeleteRefusal(Database& db, qint64 id);
 
+// A date of birth after today is a typing error, not a person of a negative age: the text the
+// screen says, or "" when the date is fine (or empty).
+QString FutureBirthRefusal(const QDate& birth, const QDate& today);
+
 }  // namespace vilmara

@@ -295,6 +295,18 @@ void Contacts::ApplyDefaults() {
   extNotes_.clear();
 }
 
+bool Contacts::CheckBeforeSave() {
+  // Head and partner: a birthday after today was typed wrong.
+  for (const size_t index : {size_t{0}, size_t{4}}) {
+    const QString refusal = FutureBirthRefusal(dates_[index]->Date(), Today());
+    if (refusal.isEmpty()) continue;
+    ShowMessage(kNote, refusal);
+    dates_[index]->Edit()->setFocus();
+    return false;
+  }
+  return true;
+}
+
 QString Contacts::MissingFields() const { return ContactMissingFields(TypeId(), surname_->text()); }
 
 void Contacts::AfterShow() {

@@ -40,6 +40,7 @@ class Contacts : public BrowsingScreen {
   void AfterLoad() override;
   void ApplyDefaults() override;
   QString MissingFields() const override;
+  bool CheckBeforeSave() override;
   void AfterShow() override;
   void ShownAgain() override;
 

@@ -11,7 +11,9 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "core/contacts/contact_record.h"
 #include "core/contacts/family.h"
+#include "core/base/dialogs.h"
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
@@ -171,6 +173,14 @@ void FamilyEdit::ApplyLinkSwitch() {
 void FamilyEdit::UpdateDetail() { detail_->setEnabled(fromContacts_->isChecked() && RelatedContactId() > 0); }
 
 void FamilyEdit::UpdateAgeTooltip() { birthday_->setToolTip(AgeTooltip(birthday_->Date(), Today())); }
+
+bool FamilyEdit::CheckBeforeSave() {
+  const QString refusal = FutureBirthRefusal(birthday_->Date(), Today());
+  if (refusal.isEmpty()) return true;
+  ShowMessage(kNote, refusal);
+  birthday_->Edit()->setFocus();
+  return false;
+}
 
 QString FamilyEdit::MissingFields() const {
   return FamilyMissingFields(ChosenId(familyType_), surname_->text(), RelatedContactId());

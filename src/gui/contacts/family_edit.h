@@ -28,6 +28,7 @@ class FamilyEdit : public RecordScreen {
   void AfterLoad() override;
   void ApplyDefaults() override;
   QString MissingFields() const override;
+  bool CheckBeforeSave() override;
   void AlsoWrite(qint64 id) override;
 
  private:

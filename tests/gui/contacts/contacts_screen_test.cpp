@@ -163,6 +163,30 @@ TEST_F(ContactsCard, MovingNeverWritesOverAContactChangedOrDeletedElsewhere) {
   RunSql("alter table ContactsAway rename to Contacts");
 }
 
+TEST_F(ContactsCard, ABirthDateInTheFutureIsRefusedOnTheCardAndTheFamilyScreen) {
+  const qint64 id = AddContact("Visser", "Anna");
+  Contacts* s = Open("*");
+  Date(s, "con_part_birthday")->Edit()->setText("2-6-2025");  // tomorrow
+  Click(s, "back");
+  EXPECT_EQ(dialogs.LastText(), "The date of birth 02-Jun-2025 lies in the future. Please check your entry.");
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(Stored("con_part_birthday", id), "");
+  Date(s, "con_part_birthday")->Edit()->setText("1-6-2025");  // today: a newborn
+  Click(s, "back");
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_EQ(Stored("con_part_birthday", id), "2025-06-01");
+
+  RunSql("insert into Family (fam_con_id, fam_fullname, fam_family_type_id) values (?, 'Visser', 1)", {id});
+  auto* member = qobject_cast<RecordScreen*>(OpenScreen("family_edit", QString("U;%1;%2;").arg(id).arg(LastInsertId())));
+  ASSERT_NE(member, nullptr);
+  Date(member, "fam_birthday")->Edit()->setText("1-1-2030");
+  member->Back();
+  EXPECT_EQ(dialogs.LastText(), "The date of birth 01-Jan-2030 lies in the future. Please check your entry.");
+  EXPECT_TRUE(member->isVisible());
+  EXPECT_EQ(Count("select count(*) from Family where fam_birthday is not null"), 0);
+  member->Cancel();
+}
+
 TEST_F(ContactsCard, AgeTooltipsFollowTheDateFields) {
   AddContact("Visser", "Anna");
   Contacts* s = Open("*");

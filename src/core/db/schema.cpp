@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
 #include "core/db/views.h"
 
 namespace vilmara {
@@ -393,38 +394,6 @@ void CreateSchema(Database& db) {
 }
 
 QString CreationFile(const QString& path) { return path + QStringLiteral("-creating"); }
-
-namespace {
-
-// The file and the journals SQLite keeps beside it.
-void RemoveWithJournals(const QString& file) {
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
-}
-
-// Makes a rename or a new file in `folder` itself durable.
-void SyncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Moves `from` to `to` only when `to` does not exist: a file that appeared meanwhile is never
-// replaced.
-bool RenameNoReplace(const QString& from, const QString& to) {
-  const QByteArray a = QFile::encodeName(from);
-  const QByteArray b = QFile::encodeName(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  // A file system without the no-replace rename: a link cannot replace either.
-  if (::link(a.constData(), b.constData()) == 0) {
-    ::unlink(a.constData());
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill) {
   // A new database is built under a name of its own beside the file and takes the file's

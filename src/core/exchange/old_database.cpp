@@ -14,6 +14,7 @@
 
 #include "core/base/version.h"
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
 #include "core/db/schema.h"
 #include "core/exchange/mdb_copy.h"
 #include "core/exchange/mdb_file.h"
@@ -30,29 +31,6 @@ constexpr int kConvertedMark = 0x564d4356;
 constexpr int kReadStart = 3;   // of the progress: the old file opened and the new one made
 constexpr int kReadShare = 85;  // of the progress: reading and writing the rows; then indexes and upgrade
 
-void RemoveWithJournals(const QString& file) {
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
-}
-
-void SyncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Moves `from` to `to` only when `to` does not exist.
-bool RenameNoReplace(const QString& from, const QString& to) {
-  const QByteArray a = QFile::encodeName(from);
-  const QByteArray b = QFile::encodeName(to);
-  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (::link(a.constData(), b.constData()) == 0) {
-    ::unlink(a.constData());
-    return true;
-  }
-  return false;
-}
 
 // Makes the file's contents durable.
 bool SyncFile(const QString& path) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
 
 namespace vilmara {
 
@@ -47,13 +48,6 @@ int DeletePictures(Database& db, const QString& letter, qint64 id, const QString
 namespace {
 
 const QString kSavingSuffix = QStringLiteral(".saving");
-
-void SyncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 

@@ -37,6 +37,7 @@ inline constexpr char kPicList[] = "pic_list";
 inline constexpr char kMailingMenu[] = "mailing_menu";
 inline constexpr char kNotes[] = "notes";
 inline constexpr char kNotesView[] = "notes_view";
+inline constexpr char kNotVisitedList[] = "not_visited_list";
 inline constexpr char kPassword[] = "password";
 inline constexpr char kPostitEdit[] = "postit_edit";
 inline constexpr char kPostitList[] = "postit_list";

@@ -41,9 +41,8 @@ QString VisitColumns() {
   return QStringLiteral(";;Date;Day;From;Until;Appointment;Name;Subject;Location;Note;Type of contact;Membership;Section");
 }
 
-QString VisitCaption(const VisitSelection& s, int rows) {
-  return QStringLiteral("My visits schedule for %1 until %2 (%3)")
-      .arg(DisplayDate(s.from), DisplayDate(s.Until()), QString::number(rows));
+QString VisitCaption(const VisitSelection& s) {
+  return QStringLiteral("My visits schedule for %1 until %2").arg(DisplayDate(s.from), DisplayDate(s.Until()));
 }
 
 ContactQuery NotVisitedQuery(const NotVisitedSelection& s) {
@@ -88,8 +87,8 @@ QString NotVisitedColumns() {
   return QStringLiteral(";Name;Address;Place;Telephone;Type of contact;Section;Last visit;Kind of visit");
 }
 
-QString NotVisitedCaption(const NotVisitedSelection& s, int rows) {
-  return QStringLiteral("Not visited since %1 (%2)").arg(DisplayDate(s.Since()), QString::number(rows));
+QString NotVisitedCaption(const NotVisitedSelection& s) {
+  return QStringLiteral("Not visited since ") + DisplayDate(s.Since());
 }
 
 }  // namespace vilmara

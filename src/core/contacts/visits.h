@@ -23,8 +23,8 @@ struct VisitSelection {
 };
 ContactQuery VisitListQuery(const VisitSelection& selection);
 QString VisitColumns();
-// "My visits schedule for 1-Mar-2026 until 1-Sep-2026 (12)".
-QString VisitCaption(const VisitSelection& selection, int rows);
+// "My visits schedule for 01-Mar-2026 until 01-Sep-2026"; the list adds the count.
+QString VisitCaption(const VisitSelection& selection);
 
 // The households not visited since a number of months before `today`, or never: a visit is
 // any appointment with the contact up to today, or only those of one type of visit. Oldest
@@ -40,7 +40,7 @@ struct NotVisitedSelection {
 };
 ContactQuery NotVisitedQuery(const NotVisitedSelection& selection);
 QString NotVisitedColumns();
-// "Not visited since 13-Dec-2025 (40)".
-QString NotVisitedCaption(const NotVisitedSelection& selection, int rows);
+// "Not visited since 13-Dec-2025"; the list adds the count.
+QString NotVisitedCaption(const NotVisitedSelection& selection);
 
 }  // namespace vilmara

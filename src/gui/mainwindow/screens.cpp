@@ -1,12 +1,16 @@
 // The one list of the program's screens. A screen is wired by adding its line here; menus,
 // tiles and buttons only call OpenScreen with its name.
+#include "gui/contacts/comm_edit.h"
+#include "gui/contacts/comm_list.h"
 #include "gui/contacts/contacts.h"
 #include "gui/contacts/contacts_age_list.h"
 #include "gui/contacts/contacts_list.h"
 #include "gui/contacts/family_edit.h"
 #include "gui/contacts/family_list.h"
+#include "gui/contacts/not_visited_list.h"
 #include "gui/contacts/specialdays_list.h"
 #include "gui/contacts/stats_contacts.h"
+#include "gui/contacts/visit_list.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -44,10 +48,14 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kAgendaList, [] { return new AgendaList(); });
   RegisterScreen(screen::kAgendaViewList, [] { return new AgendaViewList(); });
   RegisterScreen(screen::kAgendaYear, [] { return new AgendaYear(); });
+  RegisterScreen(screen::kCommEdit, [] { return new CommEdit(); });
+  RegisterScreen(screen::kCommList, [] { return new CommList(); });
   RegisterScreen(screen::kContacts, [] { return new Contacts(); });
   RegisterScreen(screen::kContactsList, [] { return new ContactsList(); });
   RegisterScreen(screen::kContactsAge, [] { return new ContactsAgeList(); });
   RegisterScreen(screen::kStatsContacts, [] { return new StatsContacts(); });
+  RegisterScreen(screen::kVisitList, [] { return new VisitList(); });
+  RegisterScreen(screen::kNotVisitedList, [] { return new NotVisitedList(); });
   RegisterScreen(screen::kFamilyEdit, [] { return new FamilyEdit(); });
   RegisterScreen(screen::kFamilyList, [] { return new FamilyList(); });
   RegisterScreen(screen::kSetup, [] { return new Setup(); });

@@ -97,7 +97,7 @@ TEST_F(Visits, ScheduleShowsThePeriodAndTheChoices) {
     EXPECT_EQ(Ids(VisitListQuery(c.selection)), c.ids)
         << c.selection.months << " " << static_cast<int>(c.selection.part) << " " << c.selection.contactType.toStdString();
   }
-  EXPECT_EQ(VisitCaption(Schedule(march, 6), 5), "My visits schedule for 01-Mar-2026 until 01-Sep-2026 (5)");
+  EXPECT_EQ(VisitCaption(Schedule(march, 6)), "My visits schedule for 01-Mar-2026 until 01-Sep-2026");
 }
 
 TEST_F(Visits, NotVisitedSinceListsTheOldestFirst) {
@@ -132,7 +132,7 @@ TEST_F(Visits, NotVisitedSinceListsTheOldestFirst) {
   EXPECT_EQ(rows.Text("last_type"), "Home visit");
   rows.MoveFirst();
   EXPECT_TRUE(rows.Value("last_date").isNull());
-  EXPECT_EQ(NotVisitedCaption(anyKind, 3), "Not visited since 13-Dec-2025 (3)");
+  EXPECT_EQ(NotVisitedCaption(anyKind), "Not visited since 13-Dec-2025");
 }
 
 TEST_F(Visits, DeletingCommunicationTakesItsNotesAndIsRefusedWhileTransactionsNameIt) {

@@ -51,8 +51,8 @@ ContactQuery NotVisitedQuery(const NotVisitedSelection& s) {
   // (0 for every type). The last visit's type is read only for the rows that are listed.
   q.sql = QStringLiteral(
       "select Contacts.con_id, "
-      "(ifnull(Contacts.con_fullname,'')||' '||ifnull(Contacts.con_initials,'')||', '||"
-      "ifnull(Contacts.con_firstname,'')) as con_name, "
+      "rtrim(ifnull(Contacts.con_fullname,'')||' '||ifnull(Contacts.con_initials,'')||', '||"
+      "ifnull(Contacts.con_firstname,''),', ') as con_name, "
       "Contacts.con_adres1 as con_adres, "
       "trim(ifnull(Contacts.con_postcode,'')||' '||ifnull(Contacts.con_city,'')) as con_place, "
       "Contacts.con_telhome, ContactTypes.type_val as contact, AreaTypes.type_val as area, "

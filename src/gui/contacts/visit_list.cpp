@@ -82,7 +82,7 @@ VisitList::VisitList(QWidget* parent) : ListScreen(screen::kVisitList, QStringLi
   auto* envelop = AddButton(QStringLiteral("&Letter"),
                             QStringLiteral("Select an appointment and send a letter, email, or call the person."), true);
   envelop->setObjectName(QStringLiteral("goto_envelop"));
-  auto* notVisited = AddButton(QStringLiteral("Not &visited"),
+  auto* notVisited = AddButton(QStringLiteral("N&ot visited"),
                                QStringLiteral("Show the households you have not visited for a while."));
   notVisited->setObjectName(QStringLiteral("goto_not_visited"));
   auto* search = AddButton(QStringLiteral("Search ..."), QStringLiteral("Search ..."));

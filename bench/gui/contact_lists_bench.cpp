@@ -1,5 +1,5 @@
 // The phone list and the age list on the large parish: filled from the menu, and narrowed
-// by a letter (in memory, without asking the database again).
+// by a letter (in memory, without asking the database again); the visits schedule of a month.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +10,8 @@
 #include "core/db/database.h"
 #include "gui/contacts/contacts_age_list.h"
 #include "gui/contacts/contacts_list.h"
+#include "gui/contacts/visit_list.h"
+#include "gui/framework/grid_list.h"
 
 namespace {
 
@@ -60,5 +62,19 @@ void BM_AgeListFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AgeListFill)->Unit(benchmark::kMillisecond);
+
+// The visits schedule of a month from the parish's base date, as the screen fills it.
+void BM_VisitListMonth(benchmark::State& state) {
+  Parish();
+  vilmara::VisitList list;
+  list.show();
+  list.SetCalendarDate(QDate(2025, 6, 1));
+  for (auto _ : state) {
+    list.Refresh();
+    QApplication::processEvents();
+  }
+  state.counters["rows"] = list.Grid()->RowCount();
+}
+BENCHMARK(BM_VisitListMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/contacts/contact_stats.h"
 
+#include <QMap>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -35,17 +36,16 @@ int Percent(qint64 count, qint64 total) {
                    : 0;
 }
 
-QList<StatsCount> Grouped(Database& db, const QString& label, const QString& group, const Condition& c,
-                          qint64 total) {
-  const RowSet rows = db.OpenRecords(QStringLiteral("select %1 as tmp, count(*) from view_stats_contacts%2 group by %3")
-                                         .arg(label, c.where, group),
-                                     c.params);
-  QList<StatsCount> counts;
-  for (int r = 0; r < rows.Count(); ++r) {
-    const qint64 count = rows.At(r, 1).toLongLong();
-    counts << StatsCount{rows.At(r, 0).toString(), count, Percent(count, total)};
-  }
-  return counts;
+// Counts per description, sorted as the texts compare.
+QList<StatsCount> Sorted(const QMap<QString, qint64>& counts, qint64 total) {
+  QList<StatsCount> list;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) list << StatsCount{it.key(), it.value(), Percent(it.value(), total)};
+  return list;
+}
+
+QString Known(const QVariant& value) {
+  const QString text = value.toString();
+  return text.isEmpty() ? QStringLiteral("(unknown)") : text;
 }
 
 }  // namespace
@@ -55,45 +55,44 @@ QString AgeRangeLabel(int range) {
 }
 
 ContactStats ReadContactStats(Database& db, const ContactStatsSelection& selection) {
-  ContactStats stats;
-  const Condition c = Build(selection, true);
-  stats.total =
-      db.QueryValue(QStringLiteral("select count(*) from view_stats_contacts") + c.where, c.params).value_or(0).toLongLong();
-  stats.ages = Grouped(db,
-                       QStringLiteral("case when age is null then '(unknown)' when age >= 10 then '>100' "
-                                      "when age <= 0 then '0-9' else age || '0-' || age || '9' end"),
-                       QStringLiteral("tmp"), c, stats.total);
-  auto known = [](const char* column) {
-    return QStringLiteral("case when coalesce(%1, '') = '' then '(unknown)' else %1 end").arg(QString::fromLatin1(column));
-  };
-  stats.sexes = Grouped(db, known("sex"), QStringLiteral("tmp"), c, stats.total);
-  stats.types = Grouped(db, known("type"), QStringLiteral("tmp"), c, stats.total);
-  stats.maritals = Grouped(db, known("marital"), QStringLiteral("tmp"), c, stats.total);
-  stats.members = Grouped(db, known("member"), QStringLiteral("tmp"), c, stats.total);
-  stats.areas = Grouped(db, known("area"), QStringLiteral("tmp"), c, stats.total);
-
-  const RowSet profile = db.OpenRecords(
-      QStringLiteral("select min(max(age, 0), 10), sex, count(*) from view_stats_contacts%1"
-                     "%2 age is not null group by 1, sex")
-          .arg(c.where, c.where.isEmpty() ? QStringLiteral(" where") : QStringLiteral(" and")),
+  // One pass over the persons: every count is made from the same rows. The place in the
+  // family is chosen here rather than in SQL, because the number of families (heads of
+  // family) does not depend on it.
+  const Condition c = Build(selection, false);
+  const RowSet rows = db.OpenRecords(
+      QStringLiteral("select type, sex, marital, family, member, area, age from view_stats_contacts") + c.where,
       c.params);
-  for (int r = 0; r < profile.Count(); ++r) {
-    const int range = std::clamp(profile.At(r, 0).toInt(), 0, 10);
-    const QString sex = profile.At(r, 1).toString();
-    if (sex == QLatin1String("Male")) stats.male[static_cast<size_t>(range)] += profile.At(r, 2).toLongLong();
-    else if (sex == QLatin1String("Female")) stats.female[static_cast<size_t>(range)] += profile.At(r, 2).toLongLong();
+  const QString family = selection.family.trimmed().isEmpty() ? QString() : selection.family;
+  QMap<QString, qint64> ages, sexes, types, maritals, members, areas;
+  ContactStats stats;
+  for (int r = 0; r < rows.Count(); ++r) {
+    const QString place = rows.ValueAt(r, 3).toString();
+    if (place == QLatin1String("Head of family")) ++stats.families;
+    if (!family.isEmpty() && place != family) continue;
+    ++stats.total;
+    const QString sex = Known(rows.ValueAt(r, 1));
+    ++sexes[sex];
+    ++types[Known(rows.ValueAt(r, 0))];
+    ++maritals[Known(rows.ValueAt(r, 2))];
+    ++members[Known(rows.ValueAt(r, 4))];
+    ++areas[Known(rows.ValueAt(r, 5))];
+    const QVariant age = rows.ValueAt(r, 6);
+    if (age.isNull()) {
+      ++ages[QStringLiteral("(unknown)")];
+      continue;
+    }
+    // A birthday in the future counts as 0-9, and 110 or older in the last range.
+    const int range = static_cast<int>(std::clamp<qint64>(age.toLongLong(), 0, 10));
+    ++ages[AgeRangeLabel(range)];
+    if (sex == QLatin1String("Male")) ++stats.male[static_cast<size_t>(range)];
+    else if (sex == QLatin1String("Female")) ++stats.female[static_cast<size_t>(range)];
   }
-
-  // Families: the heads of family under the other choices; the place in family does not apply.
-  const Condition other = Build(selection, false);
-  SqlParams params = other.params;
-  params << QStringLiteral("Head of family");
-  stats.families = db.QueryValue(QStringLiteral("select count(*) from view_stats_contacts") +
-                                     (other.where.isEmpty() ? QStringLiteral(" where") : other.where + QStringLiteral(" and")) +
-                                     QStringLiteral(" family = ?"),
-                                 params)
-                       .value_or(0)
-                       .toLongLong();
+  stats.ages = Sorted(ages, stats.total);
+  stats.sexes = Sorted(sexes, stats.total);
+  stats.types = Sorted(types, stats.total);
+  stats.maritals = Sorted(maritals, stats.total);
+  stats.members = Sorted(members, stats.total);
+  stats.areas = Sorted(areas, stats.total);
   stats.averageSize =
       stats.families > 0 ? std::round(static_cast<double>(stats.total) / static_cast<double>(stats.families) * 100) / 100
                          : 0;

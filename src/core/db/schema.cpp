@@ -296,7 +296,7 @@ QString ColumnSql(const ColumnSpec& c) {
 
 const char* const kIndexes[][2] = {
     {"Family", "fam_con_id"},         {"Family", "fam_rel_con_id"},     {"Agenda", "ag_date"},
-    {"Agenda", "ag_con_id"},          {"Agenda", "ag_repeat"},          {"Communication", "comm_con_id"},
+    {"Agenda", "ag_con_id, ag_date, ag_type_id"}, {"Agenda", "ag_repeat"},          {"Communication", "comm_con_id"},
     {"BibleRefs", "bible_lib_id"},    {"LibraryDocs", "libdoc_lib_id"}, {"LibraryUses", "libuse_lib_id"},
     {"LibraryUses", "libuse_rost_id"}, {"LibraryRefs", "libref_lib_id"}, {"LibraryRefs", "libref_ref_id"},
     {"Lending", "lend_lib_id"},       {"Lending", "lend_con_id"},       {"Postit", "post_type, post_ref_id"},

@@ -27,13 +27,14 @@ QString Plus(const char* a, const char* b) {
   return QStringLiteral("(%1||' '||%2) collate nocase").arg(Q(a), Q(b));
 }
 
-// Whole years since the date: days / 365.25, rounded down; null without a date. Today is
-// read once per statement (an uncorrelated subquery), not once per row.
 // The age in whole years today: the difference of the years, less one while the day of the
-// year has not come yet. Comparing "MM-DD" texts makes 29 February count from 1 March.
+// year has not come yet. Comparing "MM-DD" texts makes 29 February count from 1 March. Today
+// is read once per statement (an uncorrelated subquery), not once per row: the local date is
+// the program's own function, and a call into it for every person of a large parish costs
+// more than the rest of the statement.
 QString Age(const char* date) {
-  return QStringLiteral("(case when %1 is null or %1='' then null else cast(strftime('%Y',date()) as integer)"
-                        "-cast(substr(%1,1,4) as integer)-(strftime('%m-%d',date())<substr(%1,6,5)) end)")
+  return QStringLiteral("(case when %1 is null or %1='' then null else cast(strftime('%Y',(select date())) as integer)"
+                        "-cast(substr(%1,1,4) as integer)-(strftime('%m-%d',(select date()))<substr(%1,6,5)) end)")
       .arg(Q(date));
 }
 

@@ -11,7 +11,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core python3-openpyxl
+  fonts-dejavu-core python3-openpyxl python3-vobject
   # the main window's pictures: an icon theme, and Qt's SVG support that draws it
   breeze-icon-theme libqt6svg6 qt6-svg-dev
   # the fuzz targets of scripts/ci-checks.sh: clang with its libFuzzer and sanitizer runtimes

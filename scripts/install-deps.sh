@@ -9,9 +9,9 @@ packages=(
   # Qt Charts for the statistics; its cmake files need Qt's OpenGL module, which
   # qt6-charts-dev does not pull in by itself
   qt6-charts-dev libqt6opengl6-dev
-  libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev
+  libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev libical-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core python3-openpyxl python3-vobject
+  fonts-dejavu-core python3-openpyxl python3-vobject python3-icalendar
   # the main window's pictures: an icon theme, and Qt's SVG support that draws it
   breeze-icon-theme libqt6svg6 qt6-svg-dev
   # the fuzz targets of scripts/ci-checks.sh: clang with its libFuzzer and sanitizer runtimes

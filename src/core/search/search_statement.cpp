@@ -1,5 +1,6 @@
 #include "core/search/search_statement.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -276,7 +277,7 @@ QString StatementWithValues(const QString& statement, const QVariantList& values
       } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
         out += QString::number(v.toLongLong());
       } else if (v.typeId() == QMetaType::Double) {
-        out += QString::number(v.toDouble(), 'g', 17);
+        out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
       } else {
         out += SqlQuoted(v.toString());
       }

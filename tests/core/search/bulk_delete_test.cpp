@@ -91,7 +91,7 @@ TEST_F(BulkDelete, OneRefusedRecordKeepsThemAll) {
 
 TEST_F(BulkDelete, ServicesWithTransactionsAreRefused) {
   t->RunSql("insert into Roster (rost_date) values ('2025-01-05'), ('2025-01-12')");
-  t->RunSql("insert into Tax (tax_date, tax_type, tax_ref_id, tax_amount) values ('2025-01-05', 'R', 2, 10000)");
+  t->RunSql("insert into Tax (tax_date, tax_type, tax_ref_id, tax_amount, tax_desc) values ('2025-01-05', 'R', 2, 10000, 'Collection')");
   EXPECT_FALSE(DeleteFoundRecords(t.db(), SearchKind::kRoster, {1, 2}, pictures_).refusal.isEmpty());
   EXPECT_EQ(Count("select count(*) from Roster"), 2);
   EXPECT_EQ(DeleteFoundRecords(t.db(), SearchKind::kRoster, {1}, pictures_).deleted, 1);

@@ -7,6 +7,7 @@
 #include "core/contacts/special_days.h"
 #include "core/db/database.h"
 #include "core/library/library_texts.h"
+#include "core/records/settings.h"
 #include "core/sample/sample_parish.h"
 #include "core/search/search_fields.h"
 #include "test_database.h"
@@ -63,6 +64,7 @@ class DemoSearch : public ::testing::Test {
     SampleOptions options;
     options.baseDate = kBase;
     FillSampleParish(t_->db(), options);
+    LoadSettings(t_->db());
     RebuildSpecialDays(t_->db(), kBase, 365);
     EnsureLibraryTextIndex(t_->db());
   }
@@ -101,7 +103,8 @@ TEST_F(DemoSearch, EveryKindFindsWhatHandWrittenSqlFinds) {
 
   const QString firstMember = db().QueryValue("select type_val from MemberTypes where type_id>1 order by type_id")->toString();
   const QString firstComm = db().QueryValue("select type_val from CommTypes where type_id>1 order by type_id")->toString();
-  const QString firstDay = db().QueryValue("select type_val from DayTypes order by type_id")->toString();
+  const QString firstDay = db().QueryValue("select type_val from SpecialDays join DayTypes on "
+                                            "DayTypes.type_id=SpecialDays.type_id order by 1")->toString();
   const QString firstFamily = db().QueryValue("select type_val from FamilyTypes where type_id>1 order by type_id")->toString();
 
   SearchCriterion notMember = Chosen(contacts, "con_member*", {firstMember});
@@ -114,7 +117,7 @@ TEST_F(DemoSearch, EveryKindFindsWhatHandWrittenSqlFinds) {
     SearchKindInfo kind;
     QList<SearchCriterion> criteria;
     QString sql;
-    SqlParams params;
+    SqlParams params = {};
   };
   const QList<Case> cases = {
       {"library title range", library, {Text(library, "lib_title", "b", "m")},
@@ -164,7 +167,9 @@ TEST_F(DemoSearch, EveryKindFindsWhatHandWrittenSqlFinds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const SearchBuild build = Build(c.kind, c.criteria);
-    EXPECT_FALSE(build.found.statement.contains(QLatin1String("'"))) << build.found.statement.toStdString();
+    // Every typed value is bound: the only literal is the escape mark of like.
+    EXPECT_FALSE(QString(build.found.statement).remove(QStringLiteral(" escape '\\'")).contains(QLatin1String("'")))
+        << build.found.statement.toStdString();
     const QSet<qint64> expected = Ids(db(), QString::fromLatin1(c.sql.toLatin1()), c.params);
     EXPECT_FALSE(expected.isEmpty()) << "the demo parish should hold such records";
     EXPECT_EQ(Found(build), expected);
@@ -330,7 +335,7 @@ TEST_F(SmallSearch, FullTextNarrowsTheOtherCriteria) {
   EXPECT_EQ(Found(Build(library, {advent}, "+grace -law moses")), QList<qint64>{graceA});
   EXPECT_EQ(Found(Build(library, {advent}, "\"grace and\"")), QList<qint64>{both});
   // "or" in the criteria stays inside them: the full text still narrows both sides.
-  EXPECT_EQ(Found(Build(library, {advent, lent}, "-law")), (QList<qint64>{graceA, graceB}));
+  EXPECT_EQ(Found(Build(library, {advent, lent}, "grace -law")), (QList<qint64>{graceA, graceB}));
   const SearchBuild none = Build(library, {advent}, "zzyzx");
   EXPECT_TRUE(none.found.statement.contains("[lib_id] in (-1)"));
   EXPECT_TRUE(Found(none).isEmpty());

@@ -49,7 +49,7 @@ class SearchScreens : public ::testing::Test {
   ~SearchScreens() override {
     for (const char* name : {screen::kSearchMenu, screen::kSearch, screen::kSearchResults, screen::kSqlQuery,
                              screen::kContacts, screen::kActionEdit})
-      testing::DeleteWindows(QLatin1String(name));
+      vilmara::testing::DeleteWindows(QLatin1String(name));
     SetPaths(AppPaths{});
   }
   static void Click(QWidget* screen, const char* name) {

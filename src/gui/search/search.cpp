@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,16 +65,22 @@ Search::Search(QWidget* parent) : Screen(QString::fromLatin1(screen::kSearch), Q
     row.negate->setObjectName(QStringLiteral("not%1").arg(r + 1));
     grid->addWidget(row.negate, r, 2, Qt::AlignTop);
 
-    row.inputs = new QStackedWidget(criteria);
-    row.inputs->addWidget(new QWidget(row.inputs));
+    row.inputs = new QWidget(criteria);
+    auto* pages = new QHBoxLayout(row.inputs);
+    pages->setContentsMargins(0, 0, 0, 0);
+    row.pages << new QWidget(row.inputs);
     auto* texts = new QWidget(row.inputs);
     auto* textsLayout = new QHBoxLayout(texts);
     textsLayout->setContentsMargins(0, 0, 0, 0);
     row.from = new QLineEdit(texts);
     row.to = new QLineEdit(texts);
+    auto* toLabel = new QLabel(QStringLiteral("to"), texts);
     textsLayout->addWidget(row.from, 1);
+    textsLayout->addWidget(toLabel);
     textsLayout->addWidget(row.to, 1);
-    row.inputs->addWidget(texts);
+    // The label goes with its box: "to" only where there is a second text.
+    toLabel->setObjectName(QStringLiteral("to_label"));
+    row.pages << texts;
     auto* small = new QWidget(row.inputs);
     auto* smallLayout = new QHBoxLayout(small);
     smallLayout->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +91,7 @@ Search::Search(QWidget* parent) : Screen(QString::fromLatin1(screen::kSearch), Q
     smallLayout->addWidget(new QLabel(QStringLiteral("to"), small));
     smallLayout->addWidget(row.smallTo);
     smallLayout->addStretch(1);
-    row.inputs->addWidget(small);
+    row.pages << small;
     auto* dates = new QWidget(row.inputs);
     auto* datesLayout = new QHBoxLayout(dates);
     datesLayout->setContentsMargins(0, 0, 0, 0);
@@ -96,14 +101,18 @@ Search::Search(QWidget* parent) : Screen(QString::fromLatin1(screen::kSearch), Q
     datesLayout->addWidget(new QLabel(QStringLiteral("to"), dates));
     datesLayout->addWidget(row.dateTo);
     datesLayout->addStretch(1);
-    row.inputs->addWidget(dates);
+    row.pages << dates;
     row.list = new QListWidget(row.inputs);
-    row.list->setMaximumHeight(fontMetrics().height() * 5);
-    row.inputs->addWidget(row.list);
-    row.inputs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    row.list->setMaximumHeight(fontMetrics().height() * 7);
+    row.pages << row.list;
+    for (QWidget* page : row.pages) {
+      pages->addWidget(page, 1);
+      page->hide();
+    }
     grid->addWidget(row.inputs, r, 3);
     rows_ << row;
     connect(row.field, &QComboBox::currentIndexChanged, this, [this, r] { FieldChosen(r); });
+
   }
   criteriaLayout->addLayout(grid);
   switch_ = new QCheckBox(criteria);
@@ -194,7 +203,7 @@ Search::Search(QWidget* parent) : Screen(QString::fromLatin1(screen::kSearch), Q
   connect(showBible_, &QCheckBox::clicked, this, [](bool on) {
     UserSetting(UserSettingOp::Store, QStringLiteral("switch_bible"), on ? QStringLiteral("1") : QStringLiteral("0"));
   });
-  resize(820, 560);
+  resize(820, 470);
 }
 
 bool Search::Open() {
@@ -286,11 +295,12 @@ void Search::FieldChosen(int r) {
   row.list->clear();
   if (f == SearchCriterion::kAllFields) {
     row.to->hide();
-    row.inputs->setCurrentIndex(kTexts);
+    row.to->parentWidget()->findChild<QLabel*>(QStringLiteral("to_label"))->hide();
+    ShowPage(r, kTexts);
     return;
   }
   if (f < 0 || f >= kind_.fields.size()) {
-    row.inputs->setCurrentIndex(kNothing);
+    ShowPage(r, kNothing);
     return;
   }
   const SearchField& field = kind_.fields[f];
@@ -298,16 +308,17 @@ void Search::FieldChosen(int r) {
     case FieldType::kText:
     case FieldType::kTextRange:
       row.to->setVisible(field.type == FieldType::kTextRange);
-      row.inputs->setCurrentIndex(kTexts);
+      row.to->parentWidget()->findChild<QLabel*>(QStringLiteral("to_label"))->setVisible(row.to->isVisibleTo(row.to->parentWidget()));
+      ShowPage(r, kTexts);
       break;
     case FieldType::kNumber:
     case FieldType::kBible:
-      row.inputs->setCurrentIndex(kSmall);
+      ShowPage(r, kSmall);
       break;
     case FieldType::kDate:
       row.dateFrom->SetDate(Today());
       row.dateTo->SetDate(Today());
-      row.inputs->setCurrentIndex(kDates);
+      ShowPage(r, kDates);
       break;
     case FieldType::kList:
       RunGuarded([&] {
@@ -318,9 +329,16 @@ void Search::FieldChosen(int r) {
           item->setCheckState(Qt::Unchecked);
         }
       });
-      row.inputs->setCurrentIndex(kList);
+      ShowPage(r, kList);
       break;
   }
+}
+
+void Search::ShowPage(int r, int page) {
+  Row& row = rows_[r];
+  // Only the inputs of the chosen field take room: each row is as high as what it shows.
+  for (int i = 0; i < row.pages.size(); ++i) row.pages[i]->setVisible(i == page && page != kNothing);
+  row.page = page;
 }
 
 void Search::ApplyPresentation(const SearchPresentation& presentation) {
@@ -365,7 +383,7 @@ SearchBuild Search::BuildNow() {
     c.field = row.field->currentData().toInt();
     c.negate = row.negate->isChecked();
     c.orWithPrevious = row.join && row.join->currentIndex() == 1;
-    const bool small = row.inputs->currentIndex() == kSmall;
+    const bool small = row.page == kSmall;
     c.from = small ? row.smallFrom->text() : row.from->text();
     c.to = small ? row.smallTo->text() : (row.to->isHidden() ? QString() : row.to->text());
     c.dateFrom = row.dateFrom->Date();

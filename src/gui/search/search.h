@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QStackedWidget;
 class QTabWidget;
 
 namespace vilmara {
@@ -38,7 +37,9 @@ class Search : public Screen {
     QComboBox* join = nullptr;  // "and" / "or"; none on the first row
     QComboBox* field = nullptr;
     QCheckBox* negate = nullptr;
-    QStackedWidget* inputs = nullptr;
+    QWidget* inputs = nullptr;        // holds the pages; only the page of the field's type shows
+    QList<QWidget*> pages;
+    int page = 0;
     QLineEdit* from = nullptr;
     QLineEdit* to = nullptr;
     QLineEdit* smallFrom = nullptr;
@@ -63,6 +64,7 @@ class Search : public Screen {
  private:
   void SetUpKind(const QString& name);
   void FieldChosen(int row);
+  void ShowPage(int row, int page);
   void ApplyPresentation(const SearchPresentation& presentation);
   SearchPresentation PresentationNow() const;
   void MoveField(int step);

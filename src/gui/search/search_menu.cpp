@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,16 @@ SearchMenu::SearchMenu(QWidget* parent)
 }
 
 QString SearchMenu::ChosenKind() const { return QLatin1String(kOptions[qMax(0, options_->checkedId())][1]); }
+
+void SearchMenu::keyPressEvent(QKeyEvent* event) {
+  // Enter goes on with the chosen option, as the default button of a dialog would.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    Next();
+    return;
+  }
+  Screen::keyPressEvent(event);
+}
 
 void SearchMenu::Next() { OpenScreen(screen::kSearch, QStringLiteral("*") + ChosenKind()); }
 

@@ -14,6 +14,9 @@ class SearchMenu : public Screen {
   QString ChosenKind() const;
   void Next();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QButtonGroup* options_;
 };

@@ -1,5 +1,7 @@
 #include "core/search/search_fields.h"
 
+#include <iterator>
+
 #include "core/db/database.h"
 
 namespace vilmara {
@@ -267,6 +269,12 @@ SearchKindInfo SearchKindFor(const QString& name, const QStringList& labels) {
   const bool extra = base.endsWith(QLatin1String("_extra"));
   if (extra) base.chop(6);
   return SearchKindFor(KindFromName(base), extra, labels);
+}
+
+int BaseFieldCount(const SearchKindInfo& kind) {
+  if (!kind.extra) return int(kind.fields.size());
+  if (kind.kind == SearchKind::kLibrary) return int(std::size(kLibraryFields));
+  return int(std::size(kContactsFields));
 }
 
 QString ValueListQuery(int list) {

@@ -54,6 +54,10 @@ SearchKindInfo SearchKindFor(SearchKind kind, bool extra, const QStringList& fre
 // Parses "library", "contacts_extra", ...; kAdHoc for an unknown name.
 SearchKindInfo SearchKindFor(const QString& name, const QStringList& freeFieldLabels);
 
+// The number of fields of the kind without its extra view's: the fields that belong to the
+// record itself come first.
+int BaseFieldCount(const SearchKindInfo& kind);
+
 // The statement whose first column gives the choices of value list n (1 to 22), "" otherwise.
 QString ValueListQuery(int list);
 QStringList ValueListChoices(Database& db, int list);

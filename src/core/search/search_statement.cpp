@@ -246,7 +246,25 @@ SearchBuild BuildSearch(Database* db, const SearchKindInfo& kind, const SearchRe
 
   const QString body = QStringLiteral("select distinct %1 from %2%3").arg(selectSql.join(QLatin1Char(',')), kind.view, where);
   found.statement = body + (orderSql.isEmpty() ? QString() : QStringLiteral(" order by ") + orderSql.join(QLatin1Char(',')));
-  build.countStatement = QStringLiteral("select count(*) from (") + body + QLatin1Char(')');
+  // Counting distinct rows of every column is slow on long lists. Where the view has one row
+  // per record, the rows are the records; where it repeats a record (per Bible reference, per
+  // service, per family member) but only the record's own columns are listed, the distinct
+  // records are the distinct rows.
+  QStringList repeated;
+  for (int f = 0; f < kind.fields.size(); ++f) {
+    const QString column = kind.fields[f].ValueColumn();
+    const bool perReference = kind.IsLibrary() && column.startsWith(QLatin1String("bible"));
+    if (perReference || f >= BaseFieldCount(kind)) repeated << column;
+  }
+  const bool ownColumnsOnly =
+      std::none_of(select.begin(), select.end(), [&repeated](const QString& c) { return repeated.contains(c); });
+  const QString whereAndBody = QStringLiteral(" from %1%2").arg(kind.view, where);
+  if (kind.kind == SearchKind::kSpecialDays || !ownColumnsOnly)
+    build.countStatement = QStringLiteral("select count(*) from (") + body + QLatin1Char(')');
+  else if (kind.IsLibrary() || kind.extra)
+    build.countStatement = QStringLiteral("select count(distinct %1)").arg(Bracketed(kind.idColumn)) + whereAndBody;
+  else
+    build.countStatement = QStringLiteral("select count(*)") + whereAndBody;
   return build;
 }
 

@@ -186,6 +186,13 @@ TEST_F(DemoSearch, NoCriteriaListsEveryRecordAndEveryKindSortsOnEveryField) {
     EXPECT_FALSE(all.found.statement.contains(QLatin1String(" where ")));
     const qint64 rows = db().QueryValue("select count(distinct " + kind.idColumn + ") from " + kind.view)->toLongLong();
     EXPECT_EQ(FoundIds(db(), all.found).size(), rows);
+    // The count is the number of lines the list shows, however it is counted.
+    for (bool verses : {false, true}) {
+      SearchRequest request;
+      request.showBibleVerses = verses;
+      const SearchBuild build = BuildSearch(&db(), kind, request, ViewColumns(db(), kind.view));
+      EXPECT_EQ(CountFound(db(), build), db().OpenRecords(build.found.statement).Count()) << verses;
+    }
     // Every field as the first sort, every field as a criterion with something typed: the
     // statement runs (a sort column a view lacks falls back to the shown column).
     for (int f = 0; f < kind.fields.size(); ++f) {

@@ -158,7 +158,7 @@ QString RunCommands(Database& db, const QStringList& commands, const QString& ba
   return copy;
 }
 
-ReadOnlyResult RunReadOnlyStatement(const QString& path, const QString& sql, bool prepareOnly) {
+ReadOnlyResult RunReadOnlyStatement(const QString& path, const QString& sql, bool prepareOnly, int maxRows) {
   ReadOnlyResult result;
   const RewriteResult rewritten = RewriteDialect(sql);
   if (!rewritten.Ok()) {
@@ -182,7 +182,13 @@ ReadOnlyResult RunReadOnlyStatement(const QString& path, const QString& sql, boo
       QStringList names;
       for (int c = 0; c < columns; ++c) names << QString::fromUtf8(sqlite3_column_name(stmt, c));
       std::vector<QVariant> cells;
+      int read = 0;
       while (query.Step()) {
+        if (maxRows > 0 && read == maxRows) {
+          result.truncated = true;
+          break;
+        }
+        ++read;
         for (int c = 0; c < columns; ++c) {
           switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER: cells.emplace_back(qlonglong(sqlite3_column_int64(stmt, c))); break;

@@ -40,9 +40,12 @@ struct ReadOnlyResult {
   Outcome outcome = Outcome::Ok;
   QString message;  // why it was refused, or the engine's error
   RowSet rows;
+  bool truncated = false;  // more rows than `maxRows` were there; the first ones are in `rows`
   bool Ok() const { return outcome == Outcome::Ok; }
 };
-// `prepareOnly` checks the statement without reading a row.
-ReadOnlyResult RunReadOnlyStatement(const QString& path, const QString& sql, bool prepareOnly = false);
+// `prepareOnly` checks the statement without reading a row; `maxRows` (when above 0) stops
+// reading there, so a statement without bounds cannot fill the memory.
+ReadOnlyResult RunReadOnlyStatement(const QString& path, const QString& sql, bool prepareOnly = false,
+                                    int maxRows = 0);
 
 }  // namespace vilmara

@@ -1,5 +1,6 @@
 #include "gui/search/search_results.h"
 
+#include <QLocale>
 #include <QPushButton>
 
 #include "core/base/dialogs.h"
@@ -102,8 +103,12 @@ void SearchResults::FillGrid() {
   }
   // A typed statement runs once, through the read-only guard, on a connection of its own.
   if (!adHocFilled_) {
-    ReadOnlyResult result = RunReadOnlyStatement(CurrentDatabase().Path(), found_.statement);
+    constexpr int kMostRows = 200000;
+    ReadOnlyResult result = RunReadOnlyStatement(CurrentDatabase().Path(), found_.statement, false, kMostRows);
     if (!result.Ok()) throw DbError(0, result.message);
+    if (result.truncated)
+      ShowMessage(kNote, QStringLiteral("The statement gives more than %f rows; the list shows the first of them."),
+                  QLocale().toString(kMostRows));
     Grid()->Model()->SetRows(std::move(result.rows));
     Grid()->SetupColumns(QString());
     adHocFilled_ = true;
@@ -152,7 +157,10 @@ bool SearchResults::CarryOutAction() {
       return false;
   }
   const bool destructive = found_.action == FoundAction::kDelete;
-  if (!ShowMessage(destructive ? kConfirmDestructive : kConfirm, question)) return false;
+  // From the letter and envelope screen the mailing was asked for already.
+  const Screen* letters = LoadedScreen(QString::fromLatin1(screen::kEnvelop));
+  const bool asked = found_.action == FoundAction::kMailing && letters && letters->isVisible();
+  if (!asked && !ShowMessage(destructive ? kConfirmDestructive : kConfirm, question)) return false;
   FoundRecords handed = found_;
   // The mailing and the exchange get every column of the view; the list export writes the
   // list as it is shown, and the delete needs the numbers only.

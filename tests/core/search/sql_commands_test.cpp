@@ -76,6 +76,9 @@ TEST_F(SqlScreen, SearchRefusesEveryKindOfWrite) {
   ASSERT_EQ(read.rows.Count(), 2);
   EXPECT_EQ(read.rows.At(0, 0).toString(), "Grace");
   EXPECT_EQ(read.rows.At(0, 1).toString(), "ab");
+  const ReadOnlyResult first = RunReadOnlyStatement(path, "select lib_title from Library order by 1", false, 1);
+  EXPECT_TRUE(first.truncated);
+  EXPECT_EQ(first.rows.Count(), 1);
   // A test run only prepares: a syntax error shows, rows are not read.
   EXPECT_EQ(RunReadOnlyStatement(path, "selec * from Library", true).outcome, ReadOnlyResult::Outcome::Failed);
   EXPECT_EQ(RunReadOnlyStatement(path, "select * from Library", true).rows.Count(), 0);

@@ -203,4 +203,53 @@ TEST_F(SearchScreens, TheSqlScreenListsWhatOnlyReadsAndRunsCommandsAfterConfirma
   EXPECT_EQ(QDir(t_.Folder() + "/Backups").entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(SearchScreens, ThePresentationIsRememberedPerKindAndTheStatementGoesToTheSqlScreenAsPlainSql) {
+  OpenScreen(screen::kSearch, "*notes");
+  QPointer<Search> search = ShownWindow<Search>(screen::kSearch);
+  ASSERT_TRUE(search);
+  auto* columns = Field<QListWidget>(search, "columns");
+  ASSERT_GE(columns->count(), 3);
+  columns->item(0)->setCheckState(Qt::Unchecked);  // Number cannot be left out
+  EXPECT_EQ(columns->item(0)->checkState(), Qt::Checked);
+  columns->item(2)->setCheckState(Qt::Unchecked);
+  const QString leftOut = columns->item(2)->text();
+  search->ChooseField(0, "Subject");
+  search->CriteriaRow(0).from->setText("O'Neil's 10%");
+  Click(search, "count");
+  EXPECT_EQ(dialogs_.LastText(), "There are 0 records that meet your search criteria.");
+
+  // Another kind has its own; the notes come back as they were left.
+  OpenScreen(screen::kSearch, "*actions");
+  OpenScreen(screen::kSearch, "*notes");
+  EXPECT_EQ(columns->item(2)->text(), leftOut);
+  EXPECT_EQ(columns->item(2)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(search->CriteriaRow(0).field->currentIndex(), 0);  // the criteria start afresh
+
+  search->ChooseField(0, "Subject");
+  search->CriteriaRow(0).from->setText("'");
+  t_->RunSql("update Notes set note_subject = 'It''s done' where note_id = (select min(note_id) from Notes)");
+  const qint64 quoted = Count("select count(*) from Notes where instr(note_subject, char(39)) > 0");
+  Click(search, "next");
+  QPointer<SearchResults> results = ShownWindow<SearchResults>(screen::kSearchResults);
+  ASSERT_TRUE(results);
+  EXPECT_EQ(results->Grid()->RowCount(), quoted);
+  for (int c = 0; c < results->Grid()->model()->columnCount(); ++c)
+    EXPECT_NE(results->Grid()->model()->headerData(c, Qt::Horizontal).toString(), leftOut);
+
+  dialogs_.InputNext("Notes with an apostrophe");
+  Click(results, "title");
+  EXPECT_EQ(results->windowTitle(), QStringLiteral("Notes with an apostrophe (%1)").arg(quoted));
+
+  Click(results, "advanced");
+  QPointer<SqlQuery> sql = ShownWindow<SqlQuery>(screen::kSqlQuery);
+  ASSERT_TRUE(sql);
+  const QString text = sql->Text()->toPlainText();
+  EXPECT_FALSE(text.contains('?')) << text.toStdString();
+  EXPECT_TRUE(text.contains("like '%''%' escape")) << text.toStdString();
+  // Run from there, it lists the same notes.
+  Click(sql, "search");
+  EXPECT_EQ(results->Grid()->RowCount(), quoted);
+  EXPECT_EQ(results->windowTitle(), QStringLiteral("Advanced search (%1)").arg(quoted));
+}
+
 }  // namespace

@@ -163,10 +163,10 @@ bool SearchResults::CarryOutAction() {
   if (!asked && !ShowMessage(destructive ? kConfirmDestructive : kConfirm, question)) return false;
   FoundRecords handed = found_;
   // The mailing and the exchange get every column of the view; the list export writes the
-  // list as it is shown, and the delete needs the numbers only.
+  // list as it is shown. Every action gets the found records' numbers, once each, in order.
+  handed.ids = FoundIds(CurrentDatabase(), found_);
   if (found_.action != FoundAction::kListExport && found_.action != FoundAction::kDelete)
     handed.statement = ActionStatement(found_.statement);
-  if (found_.action == FoundAction::kDelete) handed.ids = FoundIds(CurrentDatabase(), found_);
   return RunFoundAction(handed);
 }
 

@@ -36,6 +36,11 @@
 #include "gui/planning/roster_info_list.h"
 #include "gui/planning/roster_list.h"
 #include "gui/planning/stats_agenda.h"
+#include "gui/search/search.h"
+#include "gui/search/search_actions.h"
+#include "gui/search/search_menu.h"
+#include "gui/search/search_results.h"
+#include "gui/search/sql_query.h"
 #include "core/base/screen_names.h"
 
 namespace vilmara {
@@ -76,6 +81,11 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kRosterInfo, [] { return new RosterInfo(); });
   RegisterScreen(screen::kRosterInfoList, [] { return new RosterInfoList(); });
   RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
+  RegisterScreen(screen::kSearch, [] { return new Search(); });
+  RegisterScreen(screen::kSearchMenu, [] { return new SearchMenu(); });
+  RegisterScreen(screen::kSearchResults, [] { return new SearchResults(); });
+  RegisterScreen(screen::kSqlQuery, [] { return new SqlQuery(); });
+  RegisterSearchActions();
 }
 
 }  // namespace vilmara

@@ -7,6 +7,12 @@
 #include "gui/contacts/family_list.h"
 #include "gui/contacts/specialdays_list.h"
 #include "gui/contacts/stats_contacts.h"
+#include "gui/filecontrol/about.h"
+#include "gui/filecontrol/delete_chooser.h"
+#include "gui/filecontrol/filecontrol.h"
+#include "gui/filecontrol/synch.h"
+#include "gui/filecontrol/tips.h"
+#include "gui/filecontrol/toolbar.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -68,6 +74,12 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kRosterInfo, [] { return new RosterInfo(); });
   RegisterScreen(screen::kRosterInfoList, [] { return new RosterInfoList(); });
   RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
+  RegisterScreen(screen::kFilecontrol, [] { return new FileControl(); });
+  RegisterScreen(screen::kDelete, [] { return new DeleteChooser(); });
+  RegisterScreen(screen::kSynch, [] { return new Synch(); });
+  RegisterScreen(screen::kToolbar, [] { return new Toolbar(); });
+  RegisterScreen(screen::kTips, [] { return new Tips(); });
+  RegisterScreen(screen::kAbout, [] { return new About(); });
 }
 
 }  // namespace vilmara

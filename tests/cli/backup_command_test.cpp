@@ -39,23 +39,23 @@ TEST(BackupCommand, CopiesTheDatabaseForAScriptAndAsksThePasswordFirst) {
 
   {
     Typed wrong(QStringLiteral("guess"));
-    const ToolRun run = RunTool({"vilmara", "--backup", target, "--database", path});
+    const ToolRun run = RunTool({"--backup", target, "--database", path});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(QFileInfo::exists(target));
   }
   {
     Typed right(QStringLiteral("secret"));
-    const ToolRun run = RunTool({"vilmara", "--backup", target, "--database", path});
+    const ToolRun run = RunTool({"--backup", target, "--database", path});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("Backup made")) << run.out.toStdString();
     auto copy = Database::Open(target, Database::Mode::ReadOnly);
     EXPECT_EQ(copy->QueryValue("select con_fullname from Contacts")->toString(), "Jansen");
 
     // Onto the database itself: refused, and the file is still the database.
-    const ToolRun self = RunTool({"vilmara", "--backup", path, "--database", path});
+    const ToolRun self = RunTool({"--backup", path, "--database", path});
     EXPECT_EQ(self.status, 1);
     EXPECT_TRUE(self.err.contains("database itself")) << self.err.toStdString();
     EXPECT_EQ(Database::Open(path, Database::Mode::ReadOnly)->QueryValue("select count(*) from Contacts")->toInt(), 1);
   }
-  EXPECT_EQ(RunTool({"vilmara", "--backup"}).status, 2);
+  EXPECT_EQ(RunTool({"--backup"}).status, 2);
 }

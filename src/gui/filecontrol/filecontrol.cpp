@@ -287,7 +287,7 @@ void FileControl::ChooseExport(int index) {
 void FileControl::Start() {
   const int tab = tabs_->currentIndex();
   if (tab == kStatisticsTab) return;
-  if (!CloseAllWindows(0)) return;
+  // The choice is checked before the other windows are closed for it.
   if (tab == kExportTab) {
     const QList<TransferChoice> choices = ExportChoices();
     const int index = exportChoice_->currentIndex();
@@ -296,6 +296,7 @@ void FileControl::Start() {
       ShowMessage(kNote, QStringLiteral("Please select an export function first, and specify a file name."));
       return;
     }
+    if (!CloseAllWindows(0)) return;
     const TransferChoice& c = choices[index];
     if (c.field == TransferChoice::Field::Backup) {
       RunBackup(file);
@@ -312,6 +313,7 @@ void FileControl::Start() {
     ShowMessage(kMessage, QStringLiteral("Please select an import function first, and specify a file name."));
     return;
   }
+  if (!CloseAllWindows(0)) return;
   const TransferChoice& c = choices[index];
   if (c.field == TransferChoice::Field::Backup) {
     if (!ShowMessage(kConfirmDestructive, QStringLiteral("Are you sure you want to restore this backup?") +

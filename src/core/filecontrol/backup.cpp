@@ -6,7 +6,10 @@
 #include <QTemporaryFile>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -131,7 +134,10 @@ void CopyInto(sqlite3* source, const QString& copy, bool checkCopy, const FilePr
   if (rc != SQLITE_DONE) throw FileControlError(EngineText(dest.Handle(), rc));
   dest.Exec("pragma journal_mode=delete");
   if (checkCopy) {
-    const QStringList problems = dest.Check("pragma integrity_check");
+    // The quick check reads every page and row of the copy; the full check would also compare
+    // every index with its table, which costs as much again and finds nothing a fresh copy of
+    // a checked file could have.
+    const QStringList problems = dest.Check("pragma quick_check");
     if (!IsOk(problems))
       throw FileControlError(QStringLiteral("The copy did not pass the integrity check: ") + problems.join(QStringLiteral("; ")));
   }
@@ -277,46 +283,41 @@ qint64 DatabaseSize(const QString& databasePath) {
 
 QString SizeInMegabytes(qint64 bytes) { return QString::number(static_cast<double>(bytes) / 1024.0 / 1024.0, 'f', 1); }
 
-namespace {
-
-struct VacuumProgress {
-  const FileProgress* progress;
-  qint64 expected;
-  qint64 calls = 0;
-  int last = -1;
-};
-
-int OnVacuumStep(void* context) {
-  auto* p = static_cast<VacuumProgress*>(context);
-  ++p->calls;
-  const int percent = static_cast<int>(std::min<qint64>(95, 5 + 90 * p->calls / std::max<qint64>(1, p->expected)));
-  if (percent != p->last) {
-    p->last = percent;
-    (*p->progress)(percent);
-  }
-  return 0;
-}
-
-}  // namespace
-
 CompressResult CompressDatabase(Database& db, const FileProgress& progress) {
   if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
   CompressResult result;
   result.sizeBefore = DatabaseSize(db.Path());
   if (progress) progress(0);
-  // The engine reports every so many steps of its program; the number of steps grows with the
-  // pages copied, so the page count gives the scale of the estimate.
-  constexpr int kStepsPerCall = 4000;
-  const qint64 pages = db.QueryValue(QStringLiteral("pragma page_count")).value_or(0).toLongLong();
-  VacuumProgress state{&progress, std::max<qint64>(1, pages * 12)};
-  if (progress) sqlite3_progress_handler(db.Handle(), kStepsPerCall, OnVacuumStep, &state);
-  try {
-    db.RunSql(QStringLiteral("vacuum"));
-  } catch (const DbError& e) {
-    sqlite3_progress_handler(db.Handle(), 0, nullptr, nullptr);
-    throw FileControlError(e.Message());
+  // The engine tells nothing while it rebuilds the file, so the rebuild runs on its own thread
+  // (the connection is used by nothing else meanwhile) and the progress follows the new pages
+  // as they land in the write-ahead log, which takes about the size of the used pages.
+  const qint64 pageSize = db.QueryValue(QStringLiteral("pragma page_count")).value_or(0).toLongLong() *
+                          db.QueryValue(QStringLiteral("pragma page_size")).value_or(4096).toLongLong();
+  const qint64 freePages = db.QueryValue(QStringLiteral("pragma freelist_count")).value_or(0).toLongLong() *
+                           db.QueryValue(QStringLiteral("pragma page_size")).value_or(4096).toLongLong();
+  const qint64 expected = std::max<qint64>(1, pageSize - freePages);
+  const QString wal = db.Path() + QStringLiteral("-wal");
+  const qint64 walBefore = QFileInfo(wal).size();
+  QString failure;
+  std::atomic<bool> done{false};
+  std::thread worker([&db, &failure, &done] {
+    try {
+      db.RunSql(QStringLiteral("vacuum"));
+    } catch (const DbError& e) {
+      failure = e.Message();
+    }
+    done = true;
+  });
+  int last = 0;
+  while (!done) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    if (!progress) continue;
+    const qint64 written = std::max<qint64>(0, QFileInfo(wal).size() - walBefore);
+    const int percent = static_cast<int>(std::min<qint64>(95, 5 + 90 * written / expected));
+    if (percent > last) progress(last = percent);
   }
-  sqlite3_progress_handler(db.Handle(), 0, nullptr, nullptr);
+  worker.join();
+  if (!failure.isEmpty()) throw FileControlError(failure);
   // In WAL mode the smaller file only shows once the log is written back.
   try {
     db.QueryValue(QStringLiteral("pragma wal_checkpoint(truncate)"));

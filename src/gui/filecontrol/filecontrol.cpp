@@ -235,7 +235,7 @@ bool FileControl::Open() {
 
 void FileControl::FillStatistics() {
   try {
-    stats_->FillList(QStringLiteral("select name, type, total from view_stats order by type, name"),
+    stats_->FillList(QStringLiteral("select * from view_stats order by type, name"),
                      QStringLiteral("&Information;Type;Count"));
   } catch (const DbError& e) {
     ShowMessage(kProblem, QStringLiteral("The storage statistics cannot be read.\r\n\r\nThe error is: ") + e.Message());

@@ -1,6 +1,8 @@
 #include "gui/filecontrol/tips.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -89,6 +91,11 @@ bool Tips::Open() {
   showAtStart_->setChecked(state.showAtStart);
   position_ = NextTipPosition(state, static_cast<int>(tips_.size()));
   ShowTip();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect place(QPoint(), size());
+    place.moveCenter(screen->availableGeometry().center());
+    move(place.topLeft());
+  }
   return true;
 }
 

@@ -107,9 +107,13 @@ int RunProgram(QApplication& app, const QString& appFolder) {
   // automatic backup at the end is made only when more than that was written.
   sqlite3_int64 routineChanges = 0;
   bool announced = false;
-  QObject::connect(&DataEvents::Instance(), &DataEvents::DataChanged, &app, [&announced] { announced = true; });
+  bool routineRunning = false;
+  QObject changeWatch;  // ends the connection below when this start ends
+  QObject::connect(&DataEvents::Instance(), &DataEvents::DataChanged, &changeWatch, [&announced, &routineRunning] {
+    if (!routineRunning) announced = true;
+  });
   StartupCheck check;
-  QObject::connect(&check, &StartupCheck::Finished, &check, [&paths, &db, shownMenu, &routineChanges](const QStringList& problems) {
+  QObject::connect(&check, &StartupCheck::Finished, &check, [&paths, &db, shownMenu, &routineChanges, &routineRunning](const QStringList& problems) {
     if (!problems.isEmpty()) {
       WriteLog(QStringLiteral("The start-up check found damage: ") + problems.first());
       SwitchToReadOnly(*db, QStringLiteral("The database is damaged; Vilmara only reads it until a backup is put in "
@@ -117,18 +121,20 @@ int RunProgram(QApplication& app, const QString& appFolder) {
       ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
       return;
     }
+    routineRunning = true;
     try {
       RecoverPictureFiles(*db, paths.picturesFolder);
       RaisePictureCounter(*db, paths.picturesFolder);
       RebuildSpecialDays(*db, Today(), SpecialDaysAhead(Settings()));
       FillScheduleDays(*db, Settings(), Today());
       if (*shownMenu) (*shownMenu)->Refresh();
-      routineChanges = sqlite3_total_changes64(db->Handle());
     } catch (const std::exception& e) {
       ShowMessage(kProblem, QStringLiteral("The special days cannot be brought up to date.\r\n\r\nThe error is: ") +
                                 QString::fromUtf8(e.what()));
     }
     BringLibraryIndexInStep(*db);
+    if (db->Handle()) routineChanges = sqlite3_total_changes64(db->Handle());
+    routineRunning = false;
   });
 
   try {

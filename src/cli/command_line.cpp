@@ -4,6 +4,7 @@
 
 #include "cli/sample_tool.h"
 #include "cli/check_command.h"
+#include "cli/backup_command.h"
 #include "cli/query_command.h"
 #include "cli/legacy_command.h"
 #include "cli/convert_command.h"
@@ -57,7 +58,9 @@ QString UsageText() {
       "                           vilmara --query \"select con_fullname from Contacts\"\n"
       "  --check                check the database; exit status 0 only when it is healthy:\n"
       "                           vilmara --check --database backup/vilmara.dat\n"
-      "  --database FILE        the database --query and --check read (default: the one\n"
+      "  --backup FILE          copy the database into FILE, checked, for scripts:\n"
+      "                           vilmara --backup /media/stick/vilmara.dat\n"
+      "  --database FILE        the database --query, --check and --backup read (default: the one\n"
       "                         the program would open)\n"
       "  --convert-old OLD.dat NEW.dat\n"
       "                         convert a database of an earlier Windows version of\n"
@@ -95,6 +98,10 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
   OptionValue(arguments, QStringLiteral("--query"), &wantsQuery, &noStatement);
   if (wantsQuery) return RunQueryCommand(arguments, out, err);
   if (HasFlag(arguments, QStringLiteral("--check"))) return RunCheckCommand(arguments, out, err);
+  bool wantsBackup = false;
+  bool noBackupFile = false;
+  OptionValue(arguments, QStringLiteral("--backup"), &wantsBackup, &noBackupFile);
+  if (wantsBackup) return RunBackupCommand(arguments, out, err);
   if (const int status = RunConvertCommand(arguments, out, err); status >= 0) return status;
   const int legacyStatus = RunLegacyCommand(arguments, out, err);
   if (legacyStatus >= 0) return legacyStatus;

@@ -17,6 +17,7 @@ inline constexpr char kCommList[] = "comm_list";
 inline constexpr char kContacts[] = "contacts";
 inline constexpr char kContactsAge[] = "contacts_age";
 inline constexpr char kContactsList[] = "contacts_list";
+inline constexpr char kDelete[] = "delete";
 inline constexpr char kEnvelop[] = "envelop";
 inline constexpr char kExplorer[] = "explorer";
 inline constexpr char kFamilyEdit[] = "family_edit";

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "core/contacts/special_days.h"
+#include "core/filecontrol/auto_backup.h"
+#include "core/filecontrol/backup.h"
+#include "core/filecontrol/tips.h"
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
 #include "core/db/database.h"
@@ -17,8 +20,11 @@
 #include "core/mainwindow/startup_check.h"
 #include "core/base/log.h"
 #include "core/base/version.h"
+#include "core/records/data_events.h"
 #include "core/records/upgrade.h"
+#include <sqlite3.h>
 #include "gui/framework/progress.h"
+#include "core/base/screen_names.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/mainwindow/start_window.h"
 #include "gui/mainwindow/main_menu.h"
@@ -97,8 +103,17 @@ int RunProgram(QApplication& app, const QString& appFolder) {
   // Start-up's routine writes wait for the check of the file, which runs beside the building
   // of the main window; a damaged file is then only read.
   std::unique_ptr<MainMenu>* shownMenu = &mainMenu;
+  // What start-up writes itself (special days, the schedule) is no change of the user's; an
+  // automatic backup at the end is made only when more than that was written.
+  sqlite3_int64 routineChanges = 0;
+  bool announced = false;
+  bool routineRunning = false;
+  QObject changeWatch;  // ends the connection below when this start ends
+  QObject::connect(&DataEvents::Instance(), &DataEvents::DataChanged, &changeWatch, [&announced, &routineRunning] {
+    if (!routineRunning) announced = true;
+  });
   StartupCheck check;
-  QObject::connect(&check, &StartupCheck::Finished, &check, [&paths, &db, shownMenu](const QStringList& problems) {
+  QObject::connect(&check, &StartupCheck::Finished, &check, [&paths, &db, shownMenu, &routineChanges, &routineRunning](const QStringList& problems) {
     if (!problems.isEmpty()) {
       WriteLog(QStringLiteral("The start-up check found damage: ") + problems.first());
       SwitchToReadOnly(*db, QStringLiteral("The database is damaged; Vilmara only reads it until a backup is put in "
@@ -106,6 +121,7 @@ int RunProgram(QApplication& app, const QString& appFolder) {
       ShowMessage(kProblem, DamagedStartMessage(paths.databasePath, problems, BackupFolder(paths)));
       return;
     }
+    routineRunning = true;
     try {
       RecoverPictureFiles(*db, paths.picturesFolder);
       RaisePictureCounter(*db, paths.picturesFolder);
@@ -117,6 +133,8 @@ int RunProgram(QApplication& app, const QString& appFolder) {
                                 QString::fromUtf8(e.what()));
     }
     BringLibraryIndexInStep(*db);
+    if (db->Handle()) routineChanges = sqlite3_total_changes64(db->Handle());
+    routineRunning = false;
   });
 
   try {
@@ -159,13 +177,30 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     // The backup reminder, toolbar and tips follow here, in this order.
     const QString reminder = BackupReminderText(Settings().Slot(20), Today());
     if (!reminder.isEmpty()) ShowMessage(kNote, reminder);
+    if (ParseToolbarState(UserSetting(UserSettingOp::Read, QStringLiteral("toolbar"))).open)
+      OpenScreen(QString::fromLatin1(screen::kToolbar));
+    if (ParseTipsState(UserSetting(UserSettingOp::Read, QStringLiteral("tips"))).showAtStart)
+      OpenScreen(QString::fromLatin1(screen::kTips), QStringLiteral("start"));
   } catch (const std::exception& e) {
     ReportStartupFailure(QString::fromUtf8(e.what()));
     return 1;
   }
 
+  if (db->Handle()) routineChanges = std::max(routineChanges, sqlite3_total_changes64(db->Handle()));
   const int status = app.exec();
   mainMenu.reset();
+  // A restore or a restart has closed the connection; a damaged file is never copied over the
+  // good backups.
+  if (db->Handle() && db->WritesRefused().isEmpty() && AutomaticBackupsOn() &&
+      (announced || sqlite3_total_changes64(db->Handle()) > routineChanges)) {
+    try {
+      check.Stop();
+      const QString made = MakeAutomaticBackup(*db, BackupFolder(paths), QDateTime::currentDateTime());
+      WriteLog(QStringLiteral("Automatic backup ") + QDir::toNativeSeparators(made));
+    } catch (const std::exception& e) {
+      WriteLog(QStringLiteral("The automatic backup failed: ") + QString::fromUtf8(e.what()));
+    }
+  }
   // The check's connection goes first: closing last, the program's own folds the log back
   // into the file and removes it.
   check.Stop();

@@ -11,6 +11,12 @@
 #include "gui/contacts/specialdays_list.h"
 #include "gui/contacts/stats_contacts.h"
 #include "gui/contacts/visit_list.h"
+#include "gui/filecontrol/about.h"
+#include "gui/filecontrol/delete_chooser.h"
+#include "gui/filecontrol/filecontrol.h"
+#include "gui/filecontrol/synch.h"
+#include "gui/filecontrol/tips.h"
+#include "gui/filecontrol/toolbar.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -86,6 +92,12 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kSearchResults, [] { return new SearchResults(); });
   RegisterScreen(screen::kSqlQuery, [] { return new SqlQuery(); });
   RegisterSearchActions();
+  RegisterScreen(screen::kFilecontrol, [] { return new FileControl(); });
+  RegisterScreen(screen::kDelete, [] { return new DeleteChooser(); });
+  RegisterScreen(screen::kSynch, [] { return new Synch(); });
+  RegisterScreen(screen::kToolbar, [] { return new Toolbar(); });
+  RegisterScreen(screen::kTips, [] { return new Tips(); });
+  RegisterScreen(screen::kAbout, [] { return new About(); });
 }
 
 }  // namespace vilmara

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "core/filecontrol/auto_backup.h"
 #include "core/exchange/list_export.h"
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
@@ -188,6 +189,14 @@ QWidget* Setup::BuildSettingsTab() {
     if (on && !IsScreenRegistered(QStringLiteral("toolbar")))
       ShowMessage(kMessage, QStringLiteral("This part of Vilmara is not available yet."));
   });
+
+  // A per-user switch, stored as soon as it is ticked.
+  QCheckBox* autoBackup = shows.Check(QStringLiteral("automatic_backup"),
+                                      QStringLiteral("Make a backup when Vilmara closes after changes"));
+  autoBackup->setToolTip(QStringLiteral("The last ten backups, and one of every month for a year, are kept in the "
+                                        "folder Backups of the app folder."));
+  autoBackup->setChecked(AutomaticBackupsOn());
+  connect(autoBackup, &QCheckBox::toggled, this, [](bool on) { SetAutomaticBackupsOn(on); });
 
   QGroupBox* days = group(QStringLiteral("Special days"));
   FormBuilder remind(days, {});

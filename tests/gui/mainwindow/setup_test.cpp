@@ -331,7 +331,7 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
   EXPECT_EQ(Settings().Slot(9), "15");  // the program's own settings were read again
 }
 
-TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheUnbuiltTaskbarSaysSo) {
+TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheTaskbarIsTickedWithoutAWord) {
   vilmara::Setup* s = Open();
   auto* name = Field<QLineEdit>(s, "name");
   name->setText(QString(300, QChar('a')));
@@ -342,9 +342,7 @@ TEST_F(SetupScreen, TheNameKeepsItsLimitAndTheUnbuiltTaskbarSaysSo) {
   taskbar->setChecked(false);
   QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));
   ASSERT_TRUE(taskbar->isChecked());
-  EXPECT_EQ(dialogs.Texts(), QStringList{"This part of Vilmara is not available yet."});
-  QTest::mouseClick(taskbar, Qt::LeftButton, {}, QPoint(6, taskbar->height() / 2));  // off again: nothing to say
-  EXPECT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.Messages().isEmpty());  // the toolbar is there to be shown
 }
 
 TEST_F(SetupScreen, ClosingWithoutBackAsksAndStoresNothing) {

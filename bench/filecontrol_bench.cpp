@@ -1,0 +1,95 @@
+// Backup and compression of the large parish, each beside what the engine alone needs for the
+// same work: a backup in one step with no check, and a VACUUM with no progress.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <sqlite3.h>
+
+#include "common/parish.h"
+#include "core/db/database.h"
+#include "core/filecontrol/backup.h"
+
+namespace {
+
+using vilmara::Database;
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+Database& Parish() {
+  static const std::unique_ptr<Database> db = Database::Open(vilmara::bench::ParishPath());
+  return *db;
+}
+
+// The program's backup: online backup in steps with progress, integrity check, rename.
+void BM_BackupLargeParish(benchmark::State& state) {
+  Database& db = Parish();
+  const QString target = Folder().filePath(QStringLiteral("backup.dat"));
+  int steps = 0;
+  vilmara::BackupOptions options;
+  options.progress = [&steps](int) { ++steps; };
+  for (auto _ : state) vilmara::BackupDatabase(db, target, options);
+  state.counters["MB"] = static_cast<double>(QFile(target).size()) / 1024.0 / 1024.0;
+  state.counters["progress_calls"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BackupLargeParish)->Unit(benchmark::kMillisecond);
+
+// The baseline: the engine's backup of every page in one step, nothing checked.
+void BM_BackupLargeParishBare(benchmark::State& state) {
+  const QByteArray target = QFile::encodeName(Folder().filePath(QStringLiteral("bare.dat")));
+  for (auto _ : state) {
+    QFile::remove(QString::fromLocal8Bit(target));
+    sqlite3* dest = nullptr;
+    sqlite3_open(target.constData(), &dest);
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", vilmara::bench::BareConnection(), "main");
+    sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    sqlite3_close(dest);
+  }
+}
+BENCHMARK(BM_BackupLargeParishBare)->Unit(benchmark::kMillisecond);
+
+// A copy of the parish to compress, made again for every round outside the timing.
+QString FreshCopy(const char* name) {
+  const QString copy = Folder().filePath(QString::fromLatin1(name));
+  QFile::remove(copy);
+  QFile::remove(copy + QStringLiteral("-wal"));
+  QFile::remove(copy + QStringLiteral("-shm"));
+  QFile::copy(vilmara::bench::ParishPath(), copy);
+  return copy;
+}
+
+void BM_CompressLargeParish(benchmark::State& state) {
+  int calls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = Database::Open(FreshCopy("compress.dat"));
+    state.ResumeTiming();
+    vilmara::CompressDatabase(*db, [&calls](int) { ++calls; });
+    state.PauseTiming();
+    db->Close();
+    state.ResumeTiming();
+  }
+  state.counters["progress_calls"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CompressLargeParish)->Unit(benchmark::kMillisecond);
+
+void BM_CompressLargeParishBare(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3* db = vilmara::bench::OpenBare(FreshCopy("bare-compress.dat"));
+    state.ResumeTiming();
+    sqlite3_exec(db, "vacuum", nullptr, nullptr, nullptr);
+    state.PauseTiming();
+    sqlite3_close(db);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CompressLargeParishBare)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include "core/filecontrol/backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <cstring>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "core/base/dates.h"
+#include "core/base/log.h"
+#include "core/base/version.h"
+#include "core/db/database.h"
+#include "core/db/file_moves.h"
+#include "core/notes/pictures.h"
+#include "core/records/settings.h"
+
+namespace vilmara {
+namespace {
+
+constexpr int kPagesPerStep = 512;
+
+QString EngineText(sqlite3* db, int rc) {
+  return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// A connection of our own to a file, closed when it goes.
+class RawConnection {
+ public:
+  RawConnection(const QString& path, int flags) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      const QString text = EngineText(db_, rc);
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw FileControlError(text);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+  }
+  ~RawConnection() { Close(); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  sqlite3* Handle() const { return db_; }
+  void Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  void Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      const QString text = message ? QString::fromUtf8(message) : EngineText(db_, SQLITE_ERROR);
+      sqlite3_free(message);
+      throw FileControlError(text);
+    }
+  }
+  // The rows of a check pragma: {"ok"} for a healthy file.
+  QStringList Check(const char* pragma) {
+    QStringList lines;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, pragma, -1, &stmt, nullptr) != SQLITE_OK) return {EngineText(db_, SQLITE_ERROR)};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && lines.size() < 20)
+      lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) lines << EngineText(db_, rc);
+    sqlite3_finalize(stmt);
+    return lines;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+bool IsOk(const QStringList& lines) { return lines.size() == 1 && lines.first() == QLatin1String("ok"); }
+
+QString Canonical(const QString& path) {
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+bool IsFileOrJournalOf(const QString& target, const QString& databasePath) {
+  const QString t = Canonical(target);
+  const QString d = Canonical(databasePath);
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+    if (t == d + QLatin1String(suffix)) return true;
+  return false;
+}
+
+void SyncFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A file name beside `target` that nothing else uses, created empty (the engine takes an empty
+// file as a new database).
+QString TemporaryBeside(const QString& target) {
+  const QFileInfo info(target);
+  QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  file.setAutoRemove(false);
+  if (!file.open())
+    throw FileControlError(QStringLiteral("The folder [%1] cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(info.absolutePath()), file.errorString()));
+  return file.fileName();
+}
+
+// Copies the main database of `source` into a new file at `copy` with the online backup, in
+// steps, and checks the copy. The copy is kept with the classic journal: it is a file to carry
+// away, and a lone file is all of it. Throws FileControlError; `copy` may then be left and is
+// removed by the caller.
+void CopyInto(sqlite3* source, const QString& copy, bool checkCopy, const FileProgress& progress, int from, int to) {
+  RawConnection dest(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  sqlite3_backup* backup = sqlite3_backup_init(dest.Handle(), "main", source, "main");
+  if (!backup) throw FileControlError(EngineText(dest.Handle(), SQLITE_ERROR));
+  int rc;
+  do {
+    rc = sqlite3_backup_step(backup, kPagesPerStep);
+    if (progress) {
+      const int total = sqlite3_backup_pagecount(backup);
+      const int done = total - sqlite3_backup_remaining(backup);
+      if (total > 0) progress(from + (to - from) * done / total);
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+  } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) throw FileControlError(EngineText(dest.Handle(), rc));
+  dest.Exec("pragma journal_mode=delete");
+  if (checkCopy) {
+    // The quick check reads every page and row of the copy; the full check would also compare
+    // every index with its table, which costs as much again and finds nothing a fresh copy of
+    // a checked file could have.
+    const QStringList problems = dest.Check("pragma quick_check");
+    if (!IsOk(problems))
+      throw FileControlError(QStringLiteral("The copy did not pass the integrity check: ") + problems.join(QStringLiteral("; ")));
+  }
+  dest.Close();
+  SyncFile(copy);
+}
+
+// Gives `copy` the name `target`, replacing what is there in one step.
+void RenameOver(const QString& copy, const QString& target) {
+  if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
+    throw FileControlError(QStringLiteral("The file [%1] cannot be replaced: %2")
+                               .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
+  SyncFolder(QFileInfo(target).absolutePath());
+}
+
+void WriteCopy(sqlite3* source, const QString& target, bool checkCopy, const FileProgress& progress, int from, int to,
+               const std::function<void(const QString&)>& beforeRename) {
+  const QString copy = TemporaryBeside(target);
+  try {
+    CopyInto(source, copy, checkCopy, progress, from, to);
+    if (beforeRename) beforeRename(copy);
+    RenameOver(copy, target);
+  } catch (...) {
+    RemoveWithJournals(copy);
+    throw;
+  }
+}
+
+}  // namespace
+
+void BackupDatabase(Database& db, const QString& target, const BackupOptions& options) {
+  if (target.trimmed().isEmpty()) throw FileControlError(QStringLiteral("No file name was given for the backup."));
+  if (IsFileOrJournalOf(target, db.Path()))
+    throw FileControlError(QStringLiteral("A backup cannot be written onto the database itself. Please choose another "
+                                          "file, preferably on another disk."));
+  if (QFileInfo(target).isDir())
+    throw FileControlError(QStringLiteral("[%1] is a folder. Please give the name of a file.").arg(QDir::toNativeSeparators(target)));
+  if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
+  if (options.progress) options.progress(0);
+  WriteCopy(db.Handle(), QFileInfo(target).absoluteFilePath(), true, options.progress, 0, 95, options.beforeRename);
+  if (options.progress) options.progress(100);
+}
+
+QStringList RestoreProblems(const QString& file, const QString& programVersion) {
+  const QString shown = QDir::toNativeSeparators(file);
+  QFile f(file);
+  if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly))
+    return {QStringLiteral("The file [%1] cannot be read.").arg(shown)};
+  if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+    return {QStringLiteral("The file [%1] is not a Vilmara database.").arg(shown)};
+  f.close();
+  try {
+    RawConnection check(file, SQLITE_OPEN_READONLY);
+    const QStringList problems = check.Check("pragma quick_check");
+    if (!IsOk(problems))
+      return QStringList{QStringLiteral("The file [%1] is damaged.").arg(shown)} + problems;
+    sqlite3_stmt* stmt = nullptr;
+    QString version;
+    bool hasSettings = false;
+    if (sqlite3_prepare_v2(check.Handle(), "select type_val from Settings where type_id=14", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+      hasSettings = true;
+      if (sqlite3_step(stmt) == SQLITE_ROW)
+        version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).trimmed();
+    }
+    sqlite3_finalize(stmt);
+    if (!hasSettings) return {QStringLiteral("The file [%1] is not a Vilmara database.").arg(shown)};
+    if (!version.isEmpty() && CompareVersions(version, programVersion) > 0)
+      return {QStringLiteral("The file [%1] was made by Vilmara %2, which is newer than this Vilmara (%3). Please "
+                             "install the newer version first.")
+                  .arg(shown, version, programVersion)};
+  } catch (const FileControlError& e) {
+    return {QStringLiteral("The file [%1] cannot be opened: %2").arg(shown, e.Reason())};
+  }
+  return {};
+}
+
+RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen, const QString& safetyFolder,
+                              const QString& picturesFolder, const FileProgress& progress) {
+  if (IsFileOrJournalOf(chosen, databasePath))
+    throw FileControlError(QStringLiteral("This file is the database itself. Please choose a backup."));
+  const QStringList problems = RestoreProblems(chosen, VersionCaption());
+  if (!problems.isEmpty()) throw FileControlError(problems.join(QStringLiteral("\r\n")));
+  if (progress) progress(5);
+
+  // The database as it is now goes aside first. A damaged file is copied too: that is often
+  // why a backup is restored, and its copy may still hold something worth having.
+  RestoreResult result;
+  if (QFileInfo::exists(databasePath)) {
+    if (!QDir().mkpath(safetyFolder))
+      throw FileControlError(QStringLiteral("The folder [%1] cannot be made.").arg(QDir::toNativeSeparators(safetyFolder)));
+    result.safetyCopy = QDir(safetyFolder).filePath(
+        QStringLiteral("vilmara-before-restore-%1.dat").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    std::unique_ptr<RawConnection> current;
+    try {
+      current = std::make_unique<RawConnection>(databasePath, SQLITE_OPEN_READWRITE);
+      WriteCopy(current->Handle(), result.safetyCopy, false, progress, 5, 40, {});
+      // Everything of the write-ahead log goes into the file now: a log left beside the
+      // restored file would be read as part of it.
+      current->Exec("pragma wal_checkpoint(truncate)");
+      current.reset();
+    } catch (const FileControlError&) {
+      // Too damaged for the engine to read: keep the bytes as they are.
+      current.reset();
+      RemoveWithJournals(result.safetyCopy);
+      if (!QFile::copy(databasePath, result.safetyCopy))
+        throw FileControlError(QStringLiteral("The current database cannot be copied aside, so it was not replaced."));
+      if (QFileInfo::exists(databasePath + QStringLiteral("-wal")))
+        QFile::copy(databasePath + QStringLiteral("-wal"), result.safetyCopy + QStringLiteral("-wal"));
+    }
+  }
+
+  {
+    RawConnection source(chosen, SQLITE_OPEN_READONLY);
+    const QString copy = TemporaryBeside(databasePath);
+    try {
+      CopyInto(source.Handle(), copy, true, progress, 40, 90);
+      for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(databasePath + QLatin1String(suffix));
+      RenameOver(copy, databasePath);
+    } catch (...) {
+      RemoveWithJournals(copy);
+      throw;
+    }
+  }
+  if (progress) progress(92);
+
+  // The Pictures folder is not part of the backup and may hold pictures made after it.
+  try {
+    auto db = Database::Open(databasePath, Database::Mode::ReadWrite);
+    RaisePictureCounter(*db, picturesFolder);
+    db->Close();
+  } catch (const std::exception& e) {
+    // A file of an earlier version gets this at its next start, after the upgrade.
+    WriteLog(QStringLiteral("The picture counter is raised at the next start: ") + QString::fromUtf8(e.what()));
+  }
+  if (progress) progress(100);
+  return result;
+}
+
+qint64 DatabaseSize(const QString& databasePath) {
+  return QFileInfo(databasePath).size() + QFileInfo(databasePath + QStringLiteral("-wal")).size();
+}
+
+QString SizeInMegabytes(qint64 bytes) { return QString::number(static_cast<double>(bytes) / 1024.0 / 1024.0, 'f', 1); }
+
+CompressResult CompressDatabase(Database& db, const FileProgress& progress) {
+  if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
+  CompressResult result;
+  result.sizeBefore = DatabaseSize(db.Path());
+  if (progress) progress(0);
+  // The engine tells nothing while it rebuilds the file, so the rebuild runs on its own thread
+  // (the connection is used by nothing else meanwhile) and the progress follows the new pages
+  // as they land in the write-ahead log, which takes about the size of the used pages.
+  const qint64 pageSize = db.QueryValue(QStringLiteral("pragma page_count")).value_or(0).toLongLong() *
+                          db.QueryValue(QStringLiteral("pragma page_size")).value_or(4096).toLongLong();
+  const qint64 freePages = db.QueryValue(QStringLiteral("pragma freelist_count")).value_or(0).toLongLong() *
+                           db.QueryValue(QStringLiteral("pragma page_size")).value_or(4096).toLongLong();
+  const qint64 expected = std::max<qint64>(1, pageSize - freePages);
+  const QString wal = db.Path() + QStringLiteral("-wal");
+  const qint64 walBefore = QFileInfo(wal).size();
+  QString failure;
+  std::atomic<bool> done{false};
+  std::thread worker([&db, &failure, &done] {
+    try {
+      db.RunSql(QStringLiteral("vacuum"));
+    } catch (const DbError& e) {
+      failure = e.Message();
+    }
+    done = true;
+  });
+  int last = 0;
+  while (!done) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    if (!progress) continue;
+    const qint64 written = std::max<qint64>(0, QFileInfo(wal).size() - walBefore);
+    const int percent = static_cast<int>(std::min<qint64>(95, 5 + 90 * written / expected));
+    if (percent > last) progress(last = percent);
+  }
+  worker.join();
+  if (!failure.isEmpty()) throw FileControlError(failure);
+  // In WAL mode the smaller file only shows once the log is written back.
+  try {
+    db.QueryValue(QStringLiteral("pragma wal_checkpoint(truncate)"));
+  } catch (const DbError&) {
+  }
+  result.sizeAfter = DatabaseSize(db.Path());
+  if (progress) progress(100);
+  return result;
+}
+
+void RecordBackup(Database& db, const QDate& today, const QString& target) {
+  Settings().SetSlot(20, IsoDate(today));
+  SaveSettings(db, 20, 20);
+  WriteLog(QStringLiteral("Export Backup ") + QDir::toNativeSeparators(target));
+}
+
+}  // namespace vilmara

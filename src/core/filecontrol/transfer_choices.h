@@ -1,0 +1,58 @@
+#pragma once
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "core/search/found_records.h"
+
+namespace vilmara {
+
+// The choices of imports and exports on the file-control screen, and what each hands over.
+
+struct TransferChoice {
+  enum class Field {
+    Separator,  // a line between groups, not a choice
+    Backup,     // a backup file: the full backup or restore
+    File,       // a file the user names
+    Exchange,   // the fixed library exchange file of the app folder
+  };
+  QString text;
+  QString code;
+  Field field = Field::File;
+  bool IsSeparator() const { return field == Field::Separator; }
+};
+
+QList<TransferChoice> ImportChoices();
+QList<TransferChoice> ExportChoices();
+
+// A separator line is not chosen: the choice moves to the next entry (or stays at -1 past the
+// end).
+int SkipSeparator(const QList<TransferChoice>& choices, int index);
+
+// The file field's fixed text for the exchange entries.
+inline constexpr char kExchangeFileName[] = "exchange.mdb";
+
+// What the import screen gets: the import, the file and the separator of its fields.
+struct ImportRequest {
+  QString code;        // "lib_csv", "con_havrel", ...
+  QString choiceText;  // as the list shows it
+  QString filePath;
+  QChar separator = QLatin1Char(';');
+};
+
+// The separators of the import choice, in the order of the list: semicolon, comma, tab.
+QChar SeparatorAt(int index);
+
+// The search that an export starts: what to select, for which export, to which file. Nothing
+// for the backup and for a code that is not an export.
+std::optional<FoundRecords> ExportRequest(const QString& code, const QString& filePath, ListFormat format);
+
+// The kinds the bulk delete offers, in the order of its choices.
+struct DeleteChoice {
+  QString text;
+  SearchKind kind;
+};
+QList<DeleteChoice> DeleteChoices();
+
+}  // namespace vilmara

@@ -1,0 +1,206 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "core/base/version.h"
+#include "core/db/database.h"
+#include "core/db/schema.h"
+#include "core/filecontrol/backup.h"
+#include "core/records/settings.h"
+#include "core/sample/sample_parish.h"
+#include "test_database.h"
+
+using namespace vilmara;
+using vilmara::testing::TestDatabase;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every row of the tables that hold the user's work, in one text to compare.
+QString Rows(Database& db) {
+  QString all;
+  for (const char* table : {"Contacts", "Agenda", "Library", "Notes", "Tax", "Actions", "Settings"}) {
+    const RowSet rows = db.OpenRecords(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table)));
+    all += QLatin1String(table) + QStringLiteral(":%1\n").arg(rows.Count());
+    for (int r = 0; r < rows.Count(); ++r) {
+      for (int c = 0; c < rows.ColumnCount(); ++c) all += rows.ValueAt(r, c).toString() + QLatin1Char('|');
+      all += QLatin1Char('\n');
+    }
+  }
+  return all;
+}
+
+// A database with the demo parish, current and open.
+class FileControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath("vilmara.dat");
+    SampleOptions options;
+    options.baseDate = QDate(2026, 12, 13);
+    CreateSampleDatabase(path_, options);
+    db_ = Database::Open(path_);
+  }
+  QString File(const char* name) const { return dir_.filePath(QString::fromUtf8(name)); }
+
+  QTemporaryDir dir_;
+  QString path_;
+  std::unique_ptr<Database> db_;
+};
+
+}  // namespace
+
+TEST_F(FileControlTest, BackupAndRestoreGiveBackEveryRow) {
+  const QString before = Rows(*db_);
+  const QString backup = File("backups/monday.dat");
+  QDir().mkpath(File("backups"));
+  std::vector<int> steps;
+  BackupDatabase(*db_, backup, {[&steps](int p) { steps.push_back(p); }, {}});
+  EXPECT_EQ(steps.back(), 100);
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  // Nothing is left beside it but the backup itself: no journal, no half-made copy.
+  EXPECT_EQ(QDir(File("backups")).entryList(QDir::Files | QDir::Hidden), QStringList{"monday.dat"});
+
+  // A change after the backup, then the restore with the program's connection closed.
+  db_->RunSql("update Contacts set con_fullname='Changed' where con_id=(select min(con_id) from Contacts)");
+  db_->RunSql("delete from Agenda");
+  db_->Close();
+  const RestoreResult result = RestoreDatabase(path_, backup, File("safety"), File("Pictures"));
+
+  auto restored = Database::Open(path_);
+  EXPECT_EQ(Rows(*restored), before);
+  // The database as it was just before is kept aside, with the change.
+  ASSERT_TRUE(QFileInfo::exists(result.safetyCopy));
+  auto safety = Database::Open(result.safetyCopy, Database::Mode::ReadOnly);
+  EXPECT_EQ(safety->QueryValue("select count(*) from Agenda")->toInt(), 0);
+  EXPECT_EQ(safety->QueryValue("select count(*) from Contacts where con_fullname='Changed'")->toInt(), 1);
+}
+
+TEST_F(FileControlTest, ABackupOntoTheDatabaseItselfIsRefused) {
+  const QByteArray before = Bytes(path_);
+  for (const QString& target : {path_, path_ + "-wal", dir_.path() + "/./vilmara.dat"}) {
+    EXPECT_THROW(BackupDatabase(*db_, target), FileControlError) << target.toStdString();
+  }
+  db_->Close();
+  EXPECT_EQ(Bytes(path_), before);
+}
+
+TEST_F(FileControlTest, AnInterruptedBackupLeavesTheOldBackupWhole) {
+  const QString backup = File("backup.dat");
+  BackupDatabase(*db_, backup);
+  const QByteArray old = Bytes(backup);
+  db_->RunSql("delete from Agenda");
+
+  // The copy is written and checked; the program dies before it takes the name.
+  struct Interrupted {};
+  QString copy;
+  BackupOptions options;
+  options.beforeRename = [&copy](const QString& c) {
+    copy = c;
+    throw Interrupted{};
+  };
+  EXPECT_THROW(BackupDatabase(*db_, backup, options), Interrupted);
+  EXPECT_EQ(Bytes(backup), old);
+  EXPECT_FALSE(copy.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsItWas) {
+  db_->Close();
+  const QByteArray before = Bytes(path_);
+
+  // A text file, a database of another program, a damaged backup and one of a newer Vilmara.
+  QFile text(File("notes.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("Dear parish,\nthis is not a database.\n");
+  text.close();
+  {
+    auto other = Database::Open(File("other.db"), Database::Mode::Create);
+    other->RunSql("create table Orders (id integer primary key, what text)");
+  }
+  const QString damaged = File("damaged.dat");
+  ASSERT_TRUE(QFile::copy(path_, damaged));
+  {
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    // Scrambles pages in the middle of the file, leaving the header as it is.
+    for (qint64 at = 8 * 4096; at < size - 4096; at += 16 * 4096) {
+      f.seek(at);
+      f.write(QByteArray(4096, '\x5a'));
+    }
+  }
+  const QString newer = File("newer.dat");
+  ASSERT_TRUE(QFile::copy(path_, newer));
+  {
+    auto db = Database::Open(newer);
+    db->RunSql("update Settings set type_val='99.0.0' where type_id=14");
+  }
+
+  struct Case {
+    QString file;
+    QString said;
+  };
+  for (const Case& c : {Case{File("notes.txt"), "not a Vilmara database"}, Case{File("other.db"), "not a Vilmara database"},
+                        Case{damaged, "damaged"}, Case{newer, "newer"}, Case{File("missing.dat"), "cannot be read"},
+                        Case{path_, "database itself"}}) {
+    try {
+      RestoreDatabase(path_, c.file, File("safety"), File("Pictures"));
+      ADD_FAILURE() << "restored " << c.file.toStdString();
+    } catch (const FileControlError& e) {
+      EXPECT_TRUE(e.Reason().contains(c.said)) << e.Reason().toStdString();
+    }
+    EXPECT_EQ(Bytes(path_), before) << c.file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(File("safety"))) << "no safety copy is needed when nothing is replaced";
+  }
+  EXPECT_TRUE(RestoreProblems(File("newer.dat"), "99.0.0").isEmpty());
+}
+
+TEST_F(FileControlTest, ARestoreRaisesThePictureCounterAbovePicturesMadeAfterTheBackup) {
+  const QString backup = File("backup.dat");
+  BackupDatabase(*db_, backup);
+  const qint64 highest = db_->QueryValue("select coalesce(max(pic_id),0) from Pics")->toLongLong();
+  db_->Close();
+  // Pictures made after the backup are still in the folder.
+  QDir().mkpath(File("Pictures"));
+  for (qint64 id : {highest + 1, highest + 7}) {
+    QFile picture(File("Pictures") + QStringLiteral("/%1").arg(id));  // pictures are named by their id
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("jpeg");
+  }
+  RestoreDatabase(path_, backup, File("safety"), File("Pictures"));
+  auto db = Database::Open(path_);
+  db->RunSql("insert into Pics (pic_ref_id, pic_type, pic_desc) values (1, 'C', 'new')");
+  EXPECT_GT(db->LastInsertId(), highest + 7);
+}
+
+TEST_F(FileControlTest, CompressionKeepsEveryRowAndGivesBackFreePages) {
+  db_->RunSql("create table Filler (x text)");
+  for (int i = 0; i < 200; ++i) db_->RunSql("insert into Filler values (?)", {QString(4000, QLatin1Char('x'))});
+  db_->RunSql("drop table Filler");
+  db_->QueryValue("pragma wal_checkpoint(truncate)");
+  const QString before = Rows(*db_);
+  int last = -1;
+  bool ordered = true;
+  const CompressResult sizes = CompressDatabase(*db_, [&](int p) {
+    ordered = ordered && p >= last;
+    last = p;
+  });
+  EXPECT_TRUE(ordered);
+  EXPECT_EQ(last, 100);
+  EXPECT_LT(sizes.sizeAfter, sizes.sizeBefore - 500 * 1024);
+  EXPECT_EQ(sizes.sizeAfter, DatabaseSize(path_));
+  EXPECT_EQ(Rows(*db_), before);
+  EXPECT_EQ(db_->QueryValue("pragma integrity_check")->toString(), "ok");
+}
+
+TEST(FileControlSizes, MegabytesHaveOneDecimal) {
+  EXPECT_EQ(SizeInMegabytes(0), "0.0");
+  EXPECT_EQ(SizeInMegabytes(1024 * 1024 * 5 / 2), "2.5");
+  EXPECT_EQ(SizeInMegabytes(123456789), "117.7");
+}

@@ -13,7 +13,9 @@
 #include "core/records/data_events.h"
 #include "core/records/error_report.h"
 #include "core/records/settings.h"
+#include "core/search/found_records.h"
 #include "gui/framework/form_rows.h"
+#include "gui/framework/found_actions.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/guard.h"
 #include "gui/framework/screen_registry.h"
@@ -100,7 +102,11 @@ ServiceLibrary::ServiceLibrary(QWidget* parent) : Screen(screen::kServiceLibrary
           Guarded([this] { other_->OpenFromList(QStringLiteral("V"), screen::kLibrary); }));
   connect(used_, &GridList::OpenRequested, detail1_, &QPushButton::click);
   connect(other_, &GridList::OpenRequested, detail2_, &QPushButton::click);
-  connect(search, &QPushButton::clicked, this, [] { OpenScreen(screen::kSearch, QStringLiteral("*library")); });
+  connect(search, &QPushButton::clicked, this, Guarded([] {
+            FoundRecords request;
+            request.kind = SearchKind::kLibrary;
+            StartSearch(request);
+          }));
   connect(exportList, &QPushButton::clicked, this, [this] { used_->ExportList(QString(), QString()); });
   connect(print, &QPushButton::clicked, this, [this] { used_->ExportList(QString(), QStringLiteral("prt")); });
   connect(help, &QPushButton::clicked, this, &Screen::Help);

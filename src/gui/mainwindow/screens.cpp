@@ -12,6 +12,9 @@
 #include "gui/library/bible_list.h"
 #include "gui/library/library.h"
 #include "gui/library/library_copy.h"
+#include "gui/library/explorer.h"
+#include "gui/library/lend_edit.h"
+#include "gui/library/lend_list.h"
 #include "gui/library/library_link_edit.h"
 #include "gui/library/library_links.h"
 #include "gui/library/library_text.h"
@@ -69,6 +72,9 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kLibraryUses, [] { return new LibraryUses(); });
   RegisterScreen(screen::kLibraryUseEdit, [] { return new LibraryUseEdit(); });
   RegisterScreen(screen::kServiceLibrary, [] { return new ServiceLibrary(); });
+  RegisterScreen(screen::kLendList, [] { return new LendList(); });
+  RegisterScreen(screen::kLendEdit, [] { return new LendEdit(); });
+  RegisterScreen(screen::kExplorer, [] { return new Explorer(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
   RegisterScreen(screen::kNotes, [] { return new Notes(); });
   RegisterScreen(screen::kPostitEdit, [] { return new PostitEdit(); });

@@ -12,6 +12,7 @@
 #include "gui/library/bible_list.h"
 #include "gui/library/library.h"
 #include "gui/library/library_copy.h"
+#include "gui/library/classification.h"
 #include "gui/library/explorer.h"
 #include "gui/library/lend_edit.h"
 #include "gui/library/lend_list.h"
@@ -75,6 +76,7 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kLendList, [] { return new LendList(); });
   RegisterScreen(screen::kLendEdit, [] { return new LendEdit(); });
   RegisterScreen(screen::kExplorer, [] { return new Explorer(); });
+  RegisterScreen(screen::kClassification, [] { return new Classification(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
   RegisterScreen(screen::kNotes, [] { return new Notes(); });
   RegisterScreen(screen::kPostitEdit, [] { return new PostitEdit(); });

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "core/base/app_paths.h"
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/records/settings.h"
@@ -17,7 +19,9 @@
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
+#include "gui/library/classification.h"
 #include "gui/library/explorer.h"
+#include "gui/library/library.h"
 #include "gui/library/lend_edit.h"
 #include "gui/library/lend_list.h"
 #include "gui/library/library_link_edit.h"
@@ -27,6 +31,7 @@
 #include "scripted_dialogs.h"
 #include "screen_driving.h"
 #include "test_database.h"
+#include "../../core/library/thesaurus_file.h"
 
 using namespace vilmara;
 using namespace vilmara::testing;
@@ -267,6 +272,51 @@ TEST(ExplorerDemo, OpensOnTheDemoParishAndExpandsALevel) {
   explorer->Back();
   EXPECT_EQ(UserSetting(UserSettingOp::Read, "explorer_list.state"), "1|0|1");
   DeleteWindows(screen::kExplorer);
+}
+
+TEST_F(LibraryNetworkScreens, ClassificationWritesPreferredKeywordsAndClasses) {
+  const AppPaths saved = Paths();
+  WriteThesaurusFile(t.Folder() + "/palster.mdb");
+  SetPaths(ResolvePaths(t.Folder()));
+  ASSERT_FALSE(Paths().classificationPath.isEmpty());
+  Settings().SetSlot(21, "Palster code;Series");
+  RunSql("update Library set lib_keywords='faith avondmaal-viering' where lib_id=?", {sermon});
+
+  auto* library = qobject_cast<Library*>(OpenScreen(screen::kLibrary, QString("*%1").arg(sermon)));
+  ASSERT_NE(library, nullptr);
+  EXPECT_TRUE(Field<QPushButton>(library, "goto_palster")->isVisibleTo(library));
+  Click(library, "goto_palster");
+  auto* palster = ShownWindow<Classification>(screen::kClassification);
+  ASSERT_NE(palster, nullptr);
+  EXPECT_EQ(palster->Classes()->topLevelItemCount(), 2);
+  EXPECT_EQ(palster->Keywords()->topLevelItemCount(), 26);
+
+  // A keyword with a preferred one: the preferred one is written, at the end, once.
+  QTreeWidgetItem* a = palster->Keywords()->topLevelItem(0);
+  palster->Keywords()->setCurrentItem(a);
+  ASSERT_EQ(a->childCount(), 2);
+  palster->Keywords()->setCurrentItem(a->child(1));
+  EXPECT_EQ(palster->Chosen(), "Heilig Avondmaal");
+  EXPECT_EQ(Field<QLabel>(palster, "note")->text(), "Neem: Heilig Avondmaal");
+  Click(palster, "add");
+  EXPECT_EQ(Field<QLineEdit>(library, "lib_keywords")->text(), "faith avondmaal-viering Heilig Avondmaal");
+  EXPECT_FALSE(palster->isVisible());
+
+  // A class goes into the free field labelled for it; the same value under another parent is
+  // another class with its own note.
+  OpenScreen(screen::kClassification, "");
+  QTreeWidgetItem* kerk = palster->Classes()->topLevelItem(1);
+  palster->Classes()->setCurrentItem(kerk);
+  QTreeWidgetItem* history = kerk->child(1);
+  ASSERT_EQ(history->text(0), "220 Geschiedenis");
+  palster->Classes()->setCurrentItem(history);
+  palster->Classes()->setCurrentItem(history->child(0));
+  EXPECT_EQ(Field<QLabel>(palster, "note")->text(), "Profeten in de kerk\nProfetische bewegingen.");
+  Click(palster, "replace");
+  EXPECT_EQ(Field<QLineEdit>(library, "lib_spec1")->text(), "112 Profeten");
+  EXPECT_TRUE(Field<QLineEdit>(library, "lib_spec2")->text().isEmpty());
+  DeleteWindows(screen::kClassification);
+  SetPaths(saved);
 }
 
 }  // namespace

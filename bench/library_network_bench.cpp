@@ -57,7 +57,7 @@ void UsesOfRecord(benchmark::State& state) {
                                                    "order by count(*) desc limit 1"))->toLongLong();
     const UsesQuery q = ServicesOfRecordQuery(id);
     Measure(state, [&] { return db.OpenRecords(q.sql, q.params).Count(); },
-            Literal(q.sql.replace(QLatin1Char('?'), QString::number(id)), {}));
+            Literal(q.sql, q.params));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }

@@ -43,7 +43,7 @@ LendList::LendList(QWidget* parent) : ListScreen(screen::kLendList, QStringLiter
   connect(Grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateDetails(); });
   connect(outstanding_, &QCheckBox::toggled, this, Guarded([this] { Refresh(); }));
   setWindowTitle(QStringLiteral("My lending register"));
-  resize(860, 440);
+  resize(1000, 460);
   FollowTable(QStringLiteral("Lending"));
 }
 

@@ -18,6 +18,7 @@
 #include "gui/framework/form_rows.h"
 #include "gui/framework/guard.h"
 #include "gui/framework/screen_registry.h"
+#include "gui/notes/postit_edit.h"
 
 namespace vilmara {
 
@@ -147,6 +148,9 @@ void LendEdit::AfterLoad() {
   Fields().MarkClean();
   UpdateButtons();
   date_->setFocus();
+  // The entry's own note stands beside it.
+  if (RecordId() > 0 && HasClipboardNote(CurrentDatabase(), QStringLiteral("G"), RecordId()))
+    ShowClipboardNote(this, QStringLiteral("G"), RecordId());
 }
 
 void LendEdit::ApplyDefaults() {

@@ -16,6 +16,7 @@
 #include "gui/library/explorer.h"
 #include "gui/library/lend_edit.h"
 #include "gui/library/lend_list.h"
+#include "gui/library/library_explorer.h"
 #include "gui/library/library_link_edit.h"
 #include "gui/library/library_links.h"
 #include "gui/library/library_text.h"
@@ -77,6 +78,7 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kLendEdit, [] { return new LendEdit(); });
   RegisterScreen(screen::kExplorer, [] { return new Explorer(); });
   RegisterScreen(screen::kClassification, [] { return new Classification(); });
+  RegisterScreen(screen::kLibraryExplorer, [] { return new LibraryExplorer(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
   RegisterScreen(screen::kNotes, [] { return new Notes(); });
   RegisterScreen(screen::kPostitEdit, [] { return new PostitEdit(); });

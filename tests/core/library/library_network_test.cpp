@@ -10,6 +10,7 @@
 #include "core/library/explorer.h"
 #include "core/library/lending.h"
 #include "core/library/library_links.h"
+#include "core/library/library_references.h"
 #include "core/library/library_uses.h"
 #include "core/library/thesaurus.h"
 #include "test_database.h"
@@ -411,6 +412,43 @@ TEST(ThesaurusFile, UnreadableFileLeavesNothingAttached) {
   EXPECT_ANY_THROW(OpenThesaurus(t.db(), file));
   EXPECT_FALSE(ThesaurusAttached(t.db()));
   EXPECT_FALSE(QFileInfo::exists(ThesaurusCopyPath(file)));
+}
+
+TEST(References, WebAddressesAndFileNames) {
+  const QStringList texts = {
+      "See www.example.org/sermons, and the notes",
+      "http://a.nl/x?y=1;https://b.org\r\nmore text www.example.org/sermons",
+      "nothing here: http: only",
+  };
+  EXPECT_EQ(FindWebAddresses(texts),
+            (QStringList{"http://www.example.org/sermons", "http://a.nl/x?y=1", "https://b.org"}));
+  EXPECT_TRUE(FindWebAddresses({"mywww.site"}).isEmpty());
+  EXPECT_EQ(SplitFileNames(" a.doc; ;b.mp3 ;"), (QStringList{"a.doc", "b.mp3"}));
+  EXPECT_TRUE(SplitFileNames("").isEmpty());
+}
+
+TEST_F(LibraryNetwork, ReferencesOfARecord) {
+  AddLibraryLink(t.db(), c, b);
+  AddLibraryUse(t.db(), b, s1);
+  const QList<ReferenceLine> linked = LinkedLines(t.db(), b);
+  ASSERT_EQ(linked.size(), 1);
+  EXPECT_EQ(linked[0].id, c);
+  const QList<ReferenceLine> services = ServiceLines(t.db(), b);
+  ASSERT_EQ(services.size(), 1);
+  EXPECT_EQ(services[0].id, s1);
+  EXPECT_EQ(services[0].text, "2026-12-06 10:00 Zwolle Choir sings");
+
+  // Records by the same author, an apostrophe in the name included; the record itself is not one.
+  QStringList labels(13);
+  labels[2] = "Series";
+  const QList<SimilarCriterion> criteria = SimilarCriteria(labels);
+  EXPECT_EQ(criteria.size(), 10);
+  EXPECT_EQ(criteria.back().column, "lib_spec3");
+  const QList<ReferenceLine> sameAuthor = SimilarLines(t.db(), b, criteria[1]);
+  ASSERT_EQ(sameAuthor.size(), 1);
+  EXPECT_EQ(sameAuthor[0].id, c);
+  EXPECT_EQ(sameAuthor[0].text, QString("Book: Commentary on John O'Brien (Nr.%1)").arg(c));
+  EXPECT_TRUE(SimilarLines(t.db(), b, criteria[6]).isEmpty());  // no subject: nothing shares it
 }
 
 }  // namespace

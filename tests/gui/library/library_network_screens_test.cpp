@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "core/base/app_paths.h"
 #include "core/base/screen_names.h"
@@ -22,6 +23,9 @@
 #include "gui/library/classification.h"
 #include "gui/library/explorer.h"
 #include "gui/library/library.h"
+#include "gui/library/library_explorer.h"
+#include "gui/framework/framework.h"
+#include "core/library/library_links.h"
 #include "gui/library/lend_edit.h"
 #include "gui/library/lend_list.h"
 #include "gui/library/library_link_edit.h"
@@ -317,6 +321,42 @@ TEST_F(LibraryNetworkScreens, ClassificationWritesPreferredKeywordsAndClasses) {
   EXPECT_TRUE(Field<QLineEdit>(library, "lib_spec2")->text().isEmpty());
   DeleteWindows(screen::kClassification);
   SetPaths(saved);
+}
+
+TEST_F(LibraryNetworkScreens, ReferencesOpenAddressesAndPreviewLinkedRecords) {
+  RunSql("update Library set lib_notes='Read www.example.org/born, then pray', lib_files='a.doc; b.mp3' where lib_id=?",
+         {sermon});
+  AddLibraryLink(t.db(), article, sermon);
+  QList<QUrl> opened;
+  SetUrlOpenerForTesting([&opened](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  auto* library = qobject_cast<Library*>(OpenScreen(screen::kLibrary, QString("*%1").arg(sermon)));
+  ASSERT_NE(library, nullptr);
+  Click(library, "goto_explorer");
+  auto* refs = ShownWindow<LibraryExplorer>(screen::kLibraryExplorer);
+  ASSERT_NE(refs, nullptr);
+  QTreeWidget* tree = refs->Tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 6);
+  QTreeWidgetItem* web = tree->topLevelItem(0);
+  ASSERT_EQ(web->childCount(), 1);
+  EXPECT_EQ(web->child(0)->text(0), "http://www.example.org/born");
+  EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2);
+  tree->setCurrentItem(web->child(0));
+  Click(refs, "view");
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0], QUrl("http://www.example.org/born"));
+
+  // Linked records are read when their node opens; choosing one previews it.
+  QTreeWidgetItem* linked = tree->topLevelItem(4);
+  EXPECT_EQ(linked->childCount(), 0);
+  tree->setCurrentItem(linked);
+  ASSERT_EQ(linked->childCount(), 1);
+  tree->setCurrentItem(linked->child(0));
+  EXPECT_TRUE(refs->PreviewPane()->toPlainText().contains("The new birth"));
+  SetUrlOpenerForTesting({});
+  DeleteWindows(screen::kLibraryExplorer);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The library's network on the large sample parish, each beside the bare engine loop over the
 // same statement (baseline_ms): the services of the most used record, the whole lending register
 // and its outstanding items, and the values of the explorer's largest level (the authors) with
-// the records of its largest author.
+// the records of its largest author, and the short library list the explorer opens with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,5 +100,17 @@ void ExplorerAuthorRecords(benchmark::State& state) {
   }
 }
 BENCHMARK(ExplorerAuthorRecords)->Unit(benchmark::kMillisecond);
+
+// The list the explorer opens with: every library record, short.
+void ExplorerLibraryList(benchmark::State& state) {
+  try {
+    Database& db = Connection();
+    const ExplorerList list = ExplorerListOf(ExplorerKind::Library, true, {});
+    Measure(state, [&] { return db.OpenRecords(list.sql).Count(); }, list.sql.toUtf8());
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(ExplorerLibraryList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

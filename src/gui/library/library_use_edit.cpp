@@ -64,8 +64,8 @@ LibraryUseEdit::LibraryUseEdit(QWidget* parent)
             if (Chosen() > 0) OpenScreen(screen::kRosterEdit, RecordOpening::Edit(Chosen(), QStringLiteral("0")).Text());
           }));
   connect(schedule, &QPushButton::clicked, this, Guarded([] { OpenScreen(screen::kRosterList, QStringLiteral("*")); }));
-  setMinimumSize(520, 200);
-  resize(600, 220);
+  setMinimumSize(520, 170);
+  resize(600, 180);
 }
 
 qint64 LibraryUseEdit::Chosen() const {

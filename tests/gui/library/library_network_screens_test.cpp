@@ -170,6 +170,21 @@ TEST_F(LibraryNetworkScreens, UsesFromTheRecordAndFromTheService) {
   EXPECT_EQ(library->UsedGrid()->RowCount(), 1);
   EXPECT_EQ(Count("select count(*) from Roster"), 1);
   EXPECT_EQ(Count("select count(*) from Library"), 2);
+
+  // A new record for the service is made, linked, and shown on the library screen.
+  Settings().SetSlot(1, "Ds. Jansen");
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  Click(library, "insert");
+  auto* record = ShownWindow<Library>(screen::kLibrary);
+  ASSERT_NE(record, nullptr);
+  const qint64 made = record->ShownRecordId();
+  EXPECT_EQ(QueryValue("select lib_title from Library where lib_id=?", {made})->toString(),
+            "Information on service 13-Dec-2026");
+  EXPECT_EQ(QueryValue("select lib_author from Library where lib_id=?", {made})->toString(), "Ds. Jansen");
+  EXPECT_EQ(Count("select count(*) from LibraryUses where libuse_lib_id=? and libuse_rost_id=?", {made, service}), 1);
+  QApplication::setActiveWindow(library);
+  library->Refresh();
+  EXPECT_EQ(library->UsedGrid()->RowCount(), 2);
 }
 
 TEST_F(LibraryNetworkScreens, LendAnItemAndReturnIt) {

@@ -128,6 +128,17 @@ TEST_F(LibraryNetworkScreens, LinkTwoRecordsAndSeeTheLinkFromBoth) {
   EXPECT_EQ(Count("select count(*) from LibraryRefs"), 1);
   edit->close();
   QApplication::processEvents();
+
+  // A link left without a record is deleted rather than stored empty.
+  Click(fromArticle, "update");
+  edit = ShownWindow<LibraryLinkEdit>(screen::kLibraryLinkEdit);
+  ASSERT_TRUE(edit);
+  Field<QComboBox>(edit, "libref_ref_id")->setCurrentIndex(-1);
+  Click(edit, "back");
+  EXPECT_FALSE(edit);
+  EXPECT_EQ(Count("select count(*) from LibraryRefs"), 0);
+  EXPECT_EQ(fromArticle->Grid()->RowCount(), 0);
+  EXPECT_EQ(Count("select count(*) from Library"), 2);
 }
 
 TEST_F(LibraryNetworkScreens, UsesFromTheRecordAndFromTheService) {

@@ -22,7 +22,17 @@
 #include "gui/library/bible_list.h"
 #include "gui/library/library.h"
 #include "gui/library/library_copy.h"
+#include "gui/library/classification.h"
+#include "gui/library/explorer.h"
+#include "gui/library/lend_edit.h"
+#include "gui/library/lend_list.h"
+#include "gui/library/library_explorer.h"
+#include "gui/library/library_link_edit.h"
+#include "gui/library/library_links.h"
 #include "gui/library/library_text.h"
+#include "gui/library/library_use_edit.h"
+#include "gui/library/library_uses.h"
+#include "gui/library/service_library.h"
 #include "gui/mainwindow/setup.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
@@ -78,6 +88,16 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kLibraryText, [] { return new LibraryText(); });
   RegisterScreen(screen::kBibleList, [] { return new BibleList(); });
   RegisterScreen(screen::kBibleEdit, [] { return new BibleEdit(); });
+  RegisterScreen(screen::kLibraryLinks, [] { return new LibraryLinks(); });
+  RegisterScreen(screen::kLibraryLinkEdit, [] { return new LibraryLinkEdit(); });
+  RegisterScreen(screen::kLibraryUses, [] { return new LibraryUses(); });
+  RegisterScreen(screen::kLibraryUseEdit, [] { return new LibraryUseEdit(); });
+  RegisterScreen(screen::kServiceLibrary, [] { return new ServiceLibrary(); });
+  RegisterScreen(screen::kLendList, [] { return new LendList(); });
+  RegisterScreen(screen::kLendEdit, [] { return new LendEdit(); });
+  RegisterScreen(screen::kExplorer, [] { return new Explorer(); });
+  RegisterScreen(screen::kClassification, [] { return new Classification(); });
+  RegisterScreen(screen::kLibraryExplorer, [] { return new LibraryExplorer(); });
   RegisterScreen(screen::kPassword, [] { return new Password(); });
   RegisterScreen(screen::kNotes, [] { return new Notes(); });
   RegisterScreen(screen::kPostitEdit, [] { return new PostitEdit(); });

@@ -240,7 +240,7 @@ void RosterEdit::GoToLibrary() {
   const QString opening = QStringList{QString::number(RecordId()), date_->Text() + QLatin1Char(' ') + place_->currentText(),
                                       sermon_->currentText(), year_->currentText()}
                               .join(QLatin1Char(';'));
-  OpenScreen(screen::kLibraryUses, opening);
+  OpenScreen(screen::kServiceLibrary, opening);
 }
 
 void RosterEdit::GoToReadings() {

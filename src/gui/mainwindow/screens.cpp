@@ -7,6 +7,14 @@
 #include "gui/contacts/family_list.h"
 #include "gui/contacts/specialdays_list.h"
 #include "gui/contacts/stats_contacts.h"
+#include "gui/finance/finance_screens.h"
+#include "gui/finance/stats_menu.h"
+#include "gui/finance/stats_tax.h"
+#include "gui/finance/tax_edit.h"
+#include "gui/finance/tax_list.h"
+#include "gui/finance/tax_list_view.h"
+#include "gui/finance/tax_menu.h"
+#include "gui/finance/tax_rep.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -68,6 +76,13 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kRosterInfo, [] { return new RosterInfo(); });
   RegisterScreen(screen::kRosterInfoList, [] { return new RosterInfoList(); });
   RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
+  RegisterScreen(screen::kTaxEdit, [] { return new TaxEdit(); });
+  RegisterScreen(screen::kTaxList, [] { return new TaxList(); });
+  RegisterScreen(screen::kTaxListView, [] { return new TaxListView(); });
+  RegisterScreen(screen::kTaxMenu, [] { return new TaxMenu(); });
+  RegisterScreen(screen::kTaxRep, [] { return new TaxRep(); });
+  RegisterScreen(screen::kStatsMenu, [] { return new StatsMenu(); });
+  RegisterScreen(screen::kStatsTax, [] { return new StatsTax(); });
 }
 
 }  // namespace vilmara

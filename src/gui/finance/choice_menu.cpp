@@ -1,6 +1,7 @@
 #include "gui/finance/choice_menu.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,8 @@ ChoiceMenu::ChoiceMenu(const QString& name, const QString& helpSubject, const QS
     boxLayout->addWidget(option);
   }
   layout->addWidget(box, 1);
+  // A group of options always has one chosen, so Next with Enter opens the first at once.
+  if (QAbstractButton* first = options_->button(0)) first->setChecked(true);
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
@@ -49,6 +52,15 @@ ChoiceMenu::ChoiceMenu(const QString& name, const QString& helpSubject, const QS
   connect(next, &QPushButton::clicked, this, &ChoiceMenu::Next);
   connect(help, &QPushButton::clicked, this, &Screen::Help);
   connect(back, &QPushButton::clicked, this, &Screen::Back);
+}
+
+void ChoiceMenu::keyPressEvent(QKeyEvent* event) {
+  // Enter goes on to the chosen screen, as the default button of a dialog would.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Next();
+    return;
+  }
+  Screen::keyPressEvent(event);
 }
 
 int ChoiceMenu::Chosen() const { return options_->checkedId(); }

@@ -25,6 +25,7 @@ class ChoiceMenu : public Screen {
 
  protected:
   virtual void OpenChosen(int option) = 0;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QButtonGroup* options_;

@@ -54,10 +54,11 @@ void FillNames(QComboBox* box, const QString& sql) {
 class AmountDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  QString displayText(const QVariant& value, const QLocale& locale) const override {
+  QString displayText(const QVariant& value, const QLocale& /*viewLocale*/) const override {
     bool ok = false;
     const double amount = value.toDouble(&ok);
-    return ok ? FormatAmount(Money::FromDouble(amount), locale) : value.toString();
+    // The program's own locale, as the reports use it, rather than the view's.
+    return ok ? FormatAmount(Money::FromDouble(amount)) : value.toString();
   }
 };
 

@@ -57,12 +57,14 @@ TaxEdit::TaxEdit(QWidget* parent)
   FormBuilder form(this);
   const QString tax = QStringLiteral("tax");
 
-  FormBuilder link = form.Group(QStringLiteral("Relates to"));
+  // The record it relates to over the data, where a long description has room.
+  FormBuilder link = form.Group(QStringLiteral("Relates to"), 1);
   relatesTo_ = new QLineEdit(link.Area());
   relatesTo_->setObjectName(QStringLiteral("tax_ref"));
   relatesTo_->setReadOnly(true);
   relatesTo_->setFocusPolicy(Qt::NoFocus);
-  link.AddRow(QString(), relatesTo_);
+  relatesTo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  link.AddRow(relatesTo_);
   BindField(relatesTo_, QStringLiteral("tax_ref"), {});
 
   FormBuilder when = form.Group(QStringLiteral("Transaction"));

@@ -24,10 +24,11 @@ constexpr int kTypeColumn = 3;
 class AmountDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
-  QString displayText(const QVariant& value, const QLocale& locale) const override {
+  QString displayText(const QVariant& value, const QLocale& /*viewLocale*/) const override {
     bool ok = false;
     const double amount = value.toDouble(&ok);
-    return ok ? FormatAmount(Money::FromDouble(amount), locale) : value.toString();
+    // The program's own locale, as the reports use it, rather than the view's.
+    return ok ? FormatAmount(Money::FromDouble(amount)) : value.toString();
   }
 };
 
@@ -61,7 +62,7 @@ TaxList::TaxList(const QString& name, QWidget* parent) : ListScreen(name, QStrin
   });
   Grid()->setItemDelegateForColumn(kAmountColumn, new AmountDelegate(Grid()));
   setWindowTitle(QStringLiteral("My financial transactions"));
-  resize(980, 500);
+  resize(1000, 640);
   FollowTable(QStringLiteral("Tax"));
 }
 

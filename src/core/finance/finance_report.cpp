@@ -64,25 +64,13 @@ ReportChoice DefaultReportChoice(ReportKind kind, const QDate& today) {
   return choice;
 }
 
-std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) {
-  std::vector<ReportRow> rows;
-  if (!choice.from.isValid() || !choice.until.isValid() || choice.from > choice.until) return rows;
-
+ReportQuery ReportQueryFor(const ReportChoice& choice) {
   if (choice.kind == ReportKind::Hours) {
     const Condition w = PeriodWhere(choice, "ag_date", "place");
-    const RowSet set = db.OpenRecords(
-        QStringLiteral("select PerM, type, sum(Hours) from view_stats_agenda where ") + w.where +
-            QStringLiteral(" group by PerY, PerM, type order by PerY, PerM, type"),
-        w.params);
-    rows.reserve(static_cast<size_t>(set.Count()));
-    for (int r = 0; r < set.Count(); ++r) {
-      const double hours = set.At(r, 2).toDouble();
-      rows.push_back({set.At(r, 0).toString(), set.At(r, 1).toString(),
-                      Money::FromUnits(std::llround(hours * Money::kScale)), Money()});
-    }
-    return rows;
+    return {QStringLiteral("select PerM, type, sum(Hours) from view_stats_agenda where ") + w.where +
+                QStringLiteral(" group by PerY, PerM, type order by PerY, PerM, type"),
+            w.params};
   }
-
   const Condition w = PeriodWhere(choice, "Tax.tax_date", "PlaceTypes.type_val");
   const QString joins = QLatin1String(kTaxJoins);
   const QString label = QLatin1String(kSignLabel);
@@ -120,8 +108,23 @@ std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) 
     case ReportKind::Hours:
       break;
   }
-  const RowSet set = db.OpenRecords(sql, w.params);
+  return {sql, w.params};
+}
+
+std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) {
+  std::vector<ReportRow> rows;
+  if (!choice.from.isValid() || !choice.until.isValid() || choice.from > choice.until) return rows;
+  const ReportQuery q = ReportQueryFor(choice);
+  const RowSet set = db.OpenRecords(q.sql, q.params);
   rows.reserve(static_cast<size_t>(set.Count()));
+  if (choice.kind == ReportKind::Hours) {
+    for (int r = 0; r < set.Count(); ++r) {
+      const double hours = set.At(r, 2).toDouble();
+      rows.push_back({set.At(r, 0).toString(), set.At(r, 1).toString(),
+                      Money::FromUnits(std::llround(hours * Money::kScale)), Money()});
+    }
+    return rows;
+  }
   auto money = [&set](int r, int c) { return Money::FromUnits(set.At(r, c).toLongLong()); };
   for (int r = 0; r < set.Count(); ++r) {
     ReportRow row;

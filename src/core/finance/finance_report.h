@@ -59,6 +59,13 @@ struct FinanceReport {
   Money totalSecond;
 };
 
+// The report's query, its values bound.
+struct ReportQuery {
+  QString sql;
+  QList<QVariant> params;
+};
+ReportQuery ReportQueryFor(const ReportChoice& choice);
+
 // The rows of the report's query, in its order.
 std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice);
 

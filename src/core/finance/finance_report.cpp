@@ -8,12 +8,13 @@
 namespace vilmara {
 namespace {
 
-// The transactions with their class, account and parish, as the stored views join them.
-const char* const kTaxJoins =
-    " from Tax"
-    " join TaxTypes on TaxTypes.type_id=Tax.tax_type_id"
-    " join BankTypes on BankTypes.type_id=Tax.tax_bank_type_id"
-    " join PlaceTypes on PlaceTypes.type_id=Tax.tax_place_type_id";
+// The transactions with their class, and with their account where the report shows it. The
+// account and the parish are references that always name a row (1 is the empty one), so
+// leaving out a join the report does not need loses no transaction.
+const char* const kTaxJoins = " from Tax join TaxTypes on TaxTypes.type_id=Tax.tax_type_id";
+const char* const kBankJoin = " join BankTypes on BankTypes.type_id=Tax.tax_bank_type_id";
+const char* const kParishCondition =
+    "Tax.tax_place_type_id in (select type_id from PlaceTypes where type_val=?)";
 
 // The taxable part of one stored amount, in ten-thousandths rounded half away from zero.
 const char* const kTaxBase = "cast(round(Tax.tax_amount*TaxTypes.type_tax/100.0) as integer)";
@@ -26,13 +27,16 @@ struct Condition {
   SqlParams params;
 };
 
-// Both ends of the period count; a date with a time of day still belongs to its day.
-Condition PeriodWhere(const ReportChoice& choice, const char* dateColumn, const char* parishColumn) {
+// Both ends of the period count; a date with a time of day still belongs to its day. The "+"
+// keeps the engine from walking the date index: a report reads a good part of the rows, and a
+// scan in table order reads them several times faster than a hop to the table for each entry.
+// `parishCondition` holds one "?" for the parish's name.
+Condition PeriodWhere(const ReportChoice& choice, const char* dateColumn, const char* parishCondition) {
   Condition c;
-  c.where = QStringLiteral("%1>=? and %1<?").arg(QLatin1String(dateColumn));
+  c.where = QStringLiteral("+%1>=? and +%1<?").arg(QLatin1String(dateColumn));
   c.params << IsoDate(choice.from) << IsoDate(choice.until.addDays(1));
   if (!choice.parish.isEmpty()) {
-    c.where += QStringLiteral(" and %1=?").arg(QLatin1String(parishColumn));
+    c.where += QStringLiteral(" and ") + QLatin1String(parishCondition);
     c.params << choice.parish;
   }
   return c;
@@ -66,12 +70,12 @@ ReportChoice DefaultReportChoice(ReportKind kind, const QDate& today) {
 
 ReportQuery ReportQueryFor(const ReportChoice& choice) {
   if (choice.kind == ReportKind::Hours) {
-    const Condition w = PeriodWhere(choice, "ag_date", "place");
+    const Condition w = PeriodWhere(choice, "ag_date", "place=?");
     return {QStringLiteral("select PerM, type, sum(Hours) from view_stats_agenda where ") + w.where +
                 QStringLiteral(" group by PerY, PerM, type order by PerY, PerM, type"),
             w.params};
   }
-  const Condition w = PeriodWhere(choice, "Tax.tax_date", "PlaceTypes.type_val");
+  const Condition w = PeriodWhere(choice, "Tax.tax_date", kParishCondition);
   const QString joins = QLatin1String(kTaxJoins);
   const QString label = QLatin1String(kSignLabel);
   const QString base = QLatin1String(kTaxBase);
@@ -100,7 +104,7 @@ ReportQuery ReportQueryFor(const ReportChoice& choice) {
     case ReportKind::CashBank:
       sql = QStringLiteral("select BankTypes.type_val, Tax.tax_date, TaxTypes.type_val, Tax.tax_desc, Tax.tax_ref, "
                            "sum(Tax.tax_amount)") +
-            joins + QStringLiteral(" where ") + w.where +
+            joins + QLatin1String(kBankJoin) + QStringLiteral(" where ") + w.where +
             QStringLiteral(" group by BankTypes.type_srt, BankTypes.type_val, Tax.tax_date, TaxTypes.type_val, "
                            "Tax.tax_desc, Tax.tax_ref"
                            " order by BankTypes.type_srt, BankTypes.type_val, Tax.tax_date, TaxTypes.type_val");

@@ -9,11 +9,15 @@
 namespace vilmara {
 namespace {
 
-const char* const kTaxJoins =
-    " from Tax"
-    " join TaxTypes on TaxTypes.type_id=Tax.tax_type_id"
-    " join BankTypes on BankTypes.type_id=Tax.tax_bank_type_id"
-    " join PlaceTypes on PlaceTypes.type_id=Tax.tax_place_type_id";
+// The transactions with their class, and the account and the parish where they are shown.
+// Both are references that always name a row (1 is the empty one), so a join left out loses
+// no transaction.
+QString TaxJoins(const TaxStatsChoice& choice) {
+  QString joins = QStringLiteral(" from Tax join TaxTypes on TaxTypes.type_id=Tax.tax_type_id");
+  if (choice.perBank) joins += QStringLiteral(" join BankTypes on BankTypes.type_id=Tax.tax_bank_type_id");
+  if (choice.perParish) joins += QStringLiteral(" join PlaceTypes on PlaceTypes.type_id=Tax.tax_place_type_id");
+  return joins;
+}
 
 // The amount with payments turned positive: income classes count as stored, expense classes
 // the other way round.
@@ -50,10 +54,12 @@ struct Condition {
 
 Condition TaxStatsWhere(const TaxStatsChoice& choice) {
   Condition c;
-  c.where = QStringLiteral("Tax.tax_date>=? and Tax.tax_date<?");
+  // The "+" keeps the engine from walking the date index: statistics read a good part of the
+  // rows, which a scan in table order reads several times faster.
+  c.where = QStringLiteral("+Tax.tax_date>=? and +Tax.tax_date<?");
   c.params << IsoDate(choice.from) << IsoDate(choice.until.addDays(1));
   if (!choice.parish.isEmpty()) {
-    c.where += QStringLiteral(" and PlaceTypes.type_val=?");
+    c.where += QStringLiteral(" and Tax.tax_place_type_id in (select type_id from PlaceTypes where type_val=?)");
     c.params << choice.parish;
   }
   if (!choice.incomeClass.isEmpty()) {
@@ -110,7 +116,7 @@ TaxStatsQuery BuildTaxStatsQuery(const TaxStatsChoice& choice) {
   const QString g = names.join(QLatin1Char(','));
   TaxStatsQuery q;
   q.sql = QStringLiteral("select ") + groups.join(QLatin1Char(',')) +
-          QStringLiteral(", count(*), sum(%1)/10000.0, sum(%1)").arg(summed) + QLatin1String(kTaxJoins) +
+          QStringLiteral(", count(*), sum(%1)/10000.0, sum(%1)").arg(summed) + TaxJoins(choice) +
           QStringLiteral(" where ") + w.where + QStringLiteral(" group by ") + g + QStringLiteral(" order by ") + g;
   q.params = w.params;
   q.columns = headers.join(QLatin1Char(';')) + QStringLiteral(";Count;Amount;");
@@ -146,8 +152,7 @@ TaxChartData ReadTaxChart(Database& db, const TaxStatsChoice& choice) {
   const RowSet rows = db.OpenRecords(
       QStringLiteral("select %1 as period, sum(iif(TaxTypes.type_group=0,%2,0)), sum(iif(TaxTypes.type_group=0,0,%2))")
               .arg(unit.column, summed) +
-          QLatin1String(kTaxJoins) + QStringLiteral(" where ") + w.where +
-          QStringLiteral(" group by period order by period"),
+          TaxJoins(choice) + QStringLiteral(" where ") + w.where + QStringLiteral(" group by period order by period"),
       w.params);
   TaxChartData data;
   for (int r = 0; r < rows.Count(); ++r) {

@@ -1,5 +1,6 @@
 #include "core/finance/finance_report.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "core/base/dates.h"
@@ -42,10 +43,24 @@ Condition PeriodWhere(const ReportChoice& choice, const char* dateColumn, const 
   return c;
 }
 
+// The shown form of each stored date, worked out once per date: a report over many years
+// has tens of thousands of lines on a few thousand days.
+class DateTexts {
+ public:
+  const QString& Of(const QString& iso) {
+    auto found = texts_.find(iso);
+    if (found == texts_.end()) found = texts_.insert(iso, DisplayDate(ParseDate(iso)));
+    return *found;
+  }
+
+ private:
+  QHash<QString, QString> texts_;
+};
+
 // "13-Dec-2026 Collection, Service on ..." : the date, the description and the reference
 // when there is one.
 QString DetailText(const QString& date, const QStringList& parts, const QString& ref) {
-  QString text = DisplayDate(ParseDate(date));
+  QString text = date;
   const QString joined = parts.join(QStringLiteral(", "));
   if (!joined.isEmpty()) text += QLatin1Char(' ') + joined;
   if (!ref.trimmed().isEmpty()) text += QStringLiteral(", ") + ref;
@@ -130,6 +145,7 @@ std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) 
     return rows;
   }
   auto money = [&set](int r, int c) { return Money::FromUnits(set.At(r, c).toLongLong()); };
+  DateTexts dates;
   for (int r = 0; r < set.Count(); ++r) {
     ReportRow row;
     switch (choice.kind) {
@@ -142,12 +158,12 @@ std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) 
       case ReportKind::Income:
       case ReportKind::Expenses:
         row = {set.At(r, 0).toString(),
-               DetailText(set.At(r, 1).toString(), {set.At(r, 2).toString()}, set.At(r, 3).toString()), money(r, 4),
+               DetailText(dates.Of(set.At(r, 1).toString()), {set.At(r, 2).toString()}, set.At(r, 3).toString()), money(r, 4),
                money(r, 5)};
         break;
       case ReportKind::CashBank:
         row = {set.At(r, 0).toString(),
-               DetailText(set.At(r, 1).toString(), {set.At(r, 2).toString(), set.At(r, 3).toString()},
+               DetailText(dates.Of(set.At(r, 1).toString()), {set.At(r, 2).toString(), set.At(r, 3).toString()},
                           set.At(r, 4).toString()),
                money(r, 5), Money()};
         break;

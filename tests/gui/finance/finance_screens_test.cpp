@@ -197,6 +197,45 @@ TEST_F(FinanceScreens, ExpenseAndMonthlyIncomeOfAContactInTheListsAndTheReport) 
   EXPECT_TRUE(text.contains(QRegularExpression("Total\\s+311\\.50\\s+336\\.50"))) << text.toStdString();
 }
 
+TEST_F(FinanceScreens, RepeatCopiesTheStoredRowAndASeriesHeadCanGoAlone) {
+  RunSql("insert into Tax (tax_type, tax_ref_id, tax_type_id, tax_date, tax_qty, tax_amount, tax_bank_type_id, "
+         "tax_desc, tax_ref, tax_place_type_id) values ('C', 5, 11, '2026-01-05', 4, -500000, 10, 'Mileage', "
+         "'Jansen, Piet', 1)");
+  const qint64 id = LastInsertId();
+
+  // The stored expense shows as paid, whatever its sign; Repeat stores, copies and shows the copy.
+  QPointer<TaxEdit> edit = qobject_cast<TaxEdit*>(OpenScreen(screen::kTaxEdit, QString("U;0;%1").arg(id)));
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(Field<QRadioButton>(edit, "paid")->isChecked());
+  Type(Field<QLineEdit>(edit, "tax_desc"), "Mileage to the hospital");
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  QTest::mouseClick(Field<QPushButton>(edit, "copyit"), Qt::LeftButton);
+  EXPECT_EQ(dialogs.LastText(), "Please enter the information for this recurring transaction.");
+  ASSERT_EQ(QueryValue("select count(*) from Tax")->toInt(), 2);
+  const qint64 copy = QueryValue("select max(tax_id) from Tax")->toLongLong();
+  EXPECT_EQ(edit->RecordId(), copy);
+  EXPECT_EQ(QueryValue("select tax_desc || '|' || tax_amount || '|' || tax_ref from Tax where tax_id=?", {copy})
+                ->toString(),
+            "Mileage to the hospital|-500000|Jansen, Piet");
+  Field<DateField>(edit, "tax_date")->Edit()->setText("12-Jan-2026");
+  Field<QCheckBox>(edit, "tax_recurring")->setChecked(true);
+  Field<QComboBox>(edit, "repeat_interval")->setCurrentIndex(1);
+  Field<DateField>(edit, "repeat_date")->Edit()->setText("26-Jan-2026");
+  QTest::mouseClick(edit->BackButton(), Qt::LeftButton);
+  EXPECT_EQ(dialogs.LastText(), "3 transactions have been added.");
+  EXPECT_EQ(QueryValue("select count(*) from Tax where tax_repeat=?", {QString("A%1").arg(copy)})->toInt(), 2);
+  QApplication::processEvents();
+
+  // Deleting the head and answering No leaves its repetitions in place.
+  edit = qobject_cast<TaxEdit*>(OpenScreen(screen::kTaxEdit, QString("D;0;%1").arg(copy)));
+  ASSERT_TRUE(edit);
+  dialogs.AnswerNext(Dialogs::Answer::No);
+  QTest::mouseClick(edit->BackButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogs.Messages().last().defaultNo);
+  EXPECT_EQ(QueryValue("select count(*) from Tax")->toInt(), 3);
+  EXPECT_EQ(QueryValue("select count(*) from Tax where tax_id=?", {copy})->toInt(), 0);
+}
+
 TEST_F(FinanceScreens, ReportWorkbookHoldsNumbers) {
   RunSql("insert into Tax (tax_type_id, tax_date, tax_qty, tax_amount, tax_bank_type_id, tax_desc, tax_place_type_id) "
          "values (10, '2026-02-01', 0, 12345678, 10, 'Collection', 1), (11, '2026-02-02', 0, -250000, 10, 'Train', 1)");

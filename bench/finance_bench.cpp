@@ -97,7 +97,7 @@ void FinancialReport(benchmark::State& state) {
 }
 BENCHMARK(FinancialReport)->ArgName("report")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
-// The grid's query and the chart's; the baseline is the grid's query alone.
+// The grid's query, its totals and the chart's figures from its rows.
 void FinanceStatsPerMonth(benchmark::State& state) {
   try {
     Database& db = Connection();
@@ -112,7 +112,7 @@ void FinanceStatsPerMonth(benchmark::State& state) {
     for (auto _ : state) {
       RowSet set = db.OpenRecords(q.sql, q.params);
       const TaxStatsTotals totals = TaxTotalsFromRows(set, q.groupColumns);
-      const TaxChartData chart = ReadTaxChart(db, choice);
+      const TaxChartData chart = ChartFromRows(set, q.groupColumns);
       benchmark::DoNotOptimize(totals.total);
       benchmark::DoNotOptimize(chart.periods.size());
       rows = set.Count();

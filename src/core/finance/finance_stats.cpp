@@ -116,7 +116,10 @@ TaxStatsQuery BuildTaxStatsQuery(const TaxStatsChoice& choice) {
   const QString g = names.join(QLatin1Char(','));
   TaxStatsQuery q;
   q.sql = QStringLiteral("select ") + groups.join(QLatin1Char(',')) +
-          QStringLiteral(", count(*), sum(%1)/10000.0, sum(%1)").arg(summed) + TaxJoins(choice) +
+          QStringLiteral(", count(*), sum(%1)/10000.0, sum(%1), sum(iif(TaxTypes.type_group=0,%1,0)), "
+                         "sum(iif(TaxTypes.type_group=0,0,%1))")
+              .arg(summed) +
+          TaxJoins(choice) +
           QStringLiteral(" where ") + w.where + QStringLiteral(" group by ") + g + QStringLiteral(" order by ") + g;
   q.params = w.params;
   q.columns = headers.join(QLatin1Char(';')) + QStringLiteral(";Count;Amount;");
@@ -145,22 +148,25 @@ QString TaxStatsSummary(const TaxStatsChoice& choice, const TaxStatsTotals& tota
       .arg(hasRows ? FormatAmount(totals.total) : QString());
 }
 
-TaxChartData ReadTaxChart(Database& db, const TaxStatsChoice& choice) {
-  const UnitInfo unit = Unit(choice.unit);
-  const Condition w = TaxStatsWhere(choice);
-  const QString summed = SummedUnits(choice);
-  const RowSet rows = db.OpenRecords(
-      QStringLiteral("select %1 as period, sum(iif(TaxTypes.type_group=0,%2,0)), sum(iif(TaxTypes.type_group=0,0,%2))")
-              .arg(unit.column, summed) +
-          TaxJoins(choice) + QStringLiteral(" where ") + w.where + QStringLiteral(" group by period order by period"),
-      w.params);
+TaxChartData ChartFromRows(const RowSet& rows, int groupColumns) {
   TaxChartData data;
   for (int r = 0; r < rows.Count(); ++r) {
-    data.periods << rows.At(r, 0).toString();
-    data.income << Money::FromUnits(rows.At(r, 1).toLongLong());
-    data.expenses << Money::FromUnits(rows.At(r, 2).toLongLong());
+    // The rows come in the order of their period, so a period's rows stand together.
+    const QString period = rows.At(r, 0).toString();
+    if (data.periods.isEmpty() || data.periods.last() != period) {
+      data.periods << period;
+      data.income << Money();
+      data.expenses << Money();
+    }
+    data.income.last() += Money::FromUnits(rows.At(r, groupColumns + 3).toLongLong());
+    data.expenses.last() += Money::FromUnits(rows.At(r, groupColumns + 4).toLongLong());
   }
   return data;
+}
+
+TaxChartData ReadTaxChart(Database& db, const TaxStatsChoice& choice) {
+  const TaxStatsQuery q = BuildTaxStatsQuery(choice);
+  return ChartFromRows(db.OpenRecords(q.sql, q.params), q.groupColumns);
 }
 
 }  // namespace vilmara

@@ -40,9 +40,9 @@ struct TaxStatsQuery {
   int groupColumns;  // the columns before Count
 };
 
-// "select <groups>, count(*), <sum shown>, <sum in ten-thousandths> ... group by <groups>":
-// the sum comes twice, as an amount for the grid and whole in a last, hidden column from
-// which the totals are added up.
+// "select <groups>, count(*), <sum shown>, <sum in ten-thousandths>, <income>, <expenses>
+// ... group by <groups>": the sum comes as an amount for the grid and whole in a hidden column
+// from which the totals are added up; income and expenses apart, hidden, for the chart.
 TaxStatsQuery BuildTaxStatsQuery(const TaxStatsChoice& choice);
 
 struct TaxStatsTotals {
@@ -63,6 +63,9 @@ struct TaxChartData {
   QVector<Money> income;
   QVector<Money> expenses;
 };
+// From the rows of the grid's query, which carry the income and the expenses of each group in
+// two last, hidden columns; the same figures read afresh.
+TaxChartData ChartFromRows(const RowSet& rows, int groupColumns);
 TaxChartData ReadTaxChart(Database& db, const TaxStatsChoice& choice);
 
 }  // namespace vilmara

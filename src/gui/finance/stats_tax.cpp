@@ -232,7 +232,7 @@ void StatsTax::Build() {
   grid_->setItemDelegateForColumn(q.groupColumns + 1, new AmountDelegate(grid_));
   const RowSet& rows = grid_->Model()->Rows();
   summary_->setText(TaxStatsSummary(choice, TaxTotalsFromRows(rows, q.groupColumns), rows.Count() > 0));
-  DrawChart(ReadTaxChart(CurrentDatabase(), choice));
+  DrawChart(ChartFromRows(rows, q.groupColumns));
 }
 
 QString StatsTax::Summary() const { return summary_->text(); }

@@ -57,12 +57,14 @@ class DateTexts {
   QHash<QString, QString> texts_;
 };
 
-// "13-Dec-2026 Collection, Service on ..." : the date, the description and the reference
-// when there is one.
-QString DetailText(const QString& date, const QStringList& parts, const QString& ref) {
-  QString text = date;
-  const QString joined = parts.join(QStringLiteral(", "));
-  if (!joined.isEmpty()) text += QLatin1Char(' ') + joined;
+// "13-Dec-2026 Travel, Mileage, Service on ..." : the date, the class where the report shows
+// it, the description and the reference when there is one.
+QString DetailText(const QString& date, const QString& klass, const QString& desc, const QString& ref) {
+  QString text;
+  text.reserve(date.size() + klass.size() + desc.size() + ref.size() + 8);
+  text += date;
+  if (!klass.isEmpty()) text += QLatin1Char(' ') + klass + QStringLiteral(",");
+  if (!desc.isEmpty() || !klass.isEmpty()) text += QLatin1Char(' ') + desc;
   if (!ref.trimmed().isEmpty()) text += QStringLiteral(", ") + ref;
   return text;
 }
@@ -144,28 +146,27 @@ std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) 
     }
     return rows;
   }
-  auto money = [&set](int r, int c) { return Money::FromUnits(set.At(r, c).toLongLong()); };
+  // One pass over each cell: nothing of the set needs to be kept for later.
+  auto money = [&set](int r, int c) { return Money::FromUnits(set.ValueAt(r, c).toLongLong()); };
+  auto text = [&set](int r, int c) { return set.ValueAt(r, c).toString(); };
   DateTexts dates;
   for (int r = 0; r < set.Count(); ++r) {
     ReportRow row;
     switch (choice.kind) {
       case ReportKind::Statement:
-        row = {set.At(r, 0).toString(), set.At(r, 1).toString(), money(r, 2), money(r, 3)};
+        row = {text(r, 0), text(r, 1), money(r, 2), money(r, 3)};
         break;
       case ReportKind::Fiscal:
-        row = {set.At(r, 0).toString(), set.At(r, 1).toString(), money(r, 3), Money()};
+        row = {text(r, 0), text(r, 1), money(r, 3), Money()};
         break;
       case ReportKind::Income:
       case ReportKind::Expenses:
-        row = {set.At(r, 0).toString(),
-               DetailText(dates.Of(set.At(r, 1).toString()), {set.At(r, 2).toString()}, set.At(r, 3).toString()), money(r, 4),
+        row = {text(r, 0), DetailText(dates.Of(text(r, 1)), QString(), text(r, 2), text(r, 3)), money(r, 4),
                money(r, 5)};
         break;
       case ReportKind::CashBank:
-        row = {set.At(r, 0).toString(),
-               DetailText(dates.Of(set.At(r, 1).toString()), {set.At(r, 2).toString(), set.At(r, 3).toString()},
-                          set.At(r, 4).toString()),
-               money(r, 5), Money()};
+        row = {text(r, 0), DetailText(dates.Of(text(r, 1)), text(r, 2), text(r, 3), text(r, 4)), money(r, 5),
+               Money()};
         break;
       case ReportKind::Hours:
         break;

@@ -220,6 +220,7 @@ void TaxEdit::ApplyDefaults() {
   } else {
     Record().SetValue(QStringLiteral("tax_ref_id"), 0);
   }
+  UpdateButtons();
   date_->setFocus();
 }
 
@@ -289,6 +290,8 @@ void TaxEdit::UpdateButtons() {
   const bool editing = Mode() != QLatin1Char('D');
   copy_->setEnabled(editing && !recurring_->isChecked());
   note_->setEnabled(editing);
+  // A transaction of its own has no record to show.
+  detail_->setEnabled(Record().Value(QStringLiteral("tax_ref_id")).toLongLong() > 0);
 }
 
 bool TaxEdit::eventFilter(QObject* watched, QEvent* event) {

@@ -207,6 +207,7 @@ TEST_F(FinanceScreens, RepeatCopiesTheStoredRowAndASeriesHeadCanGoAlone) {
   QPointer<TaxEdit> edit = qobject_cast<TaxEdit*>(OpenScreen(screen::kTaxEdit, QString("U;0;%1").arg(id)));
   ASSERT_TRUE(edit);
   EXPECT_TRUE(Field<QRadioButton>(edit, "paid")->isChecked());
+  EXPECT_TRUE(Field<QPushButton>(edit, "goto_detail")->isEnabled());
   Type(Field<QLineEdit>(edit, "tax_desc"), "Mileage to the hospital");
   dialogs.AnswerNext(Dialogs::Answer::Yes);
   QTest::mouseClick(Field<QPushButton>(edit, "copyit"), Qt::LeftButton);

@@ -52,9 +52,7 @@ constexpr MainCommand kCommands[] = {
      "homebank;kmymoney;accessories-calculator", false},
     {10, kAdministration, "Reports", "&Finances", "&Reports", "Ctrl+O", K::Screen, screen::kTaxMenu, "", false,
      "libreoffice-calc;x-office-spreadsheet", false},
-    // The statistics menu comes with the finances; until then the tile opens the activity
-    // statistics, the one statistics screen there is.
-    {11, kAdministration, "Statistics", "&Finances", "S&tatistics", "Ctrl+T", K::Screen, screen::kStatsAgenda, "", false,
+    {11, kAdministration, "Statistics", "&Finances", "S&tatistics", "Ctrl+T", K::Screen, screen::kStatsMenu, "", false,
      "kchart;kspread;x-office-spreadsheet", false},
 
     {12, kSearch, "Explore", "&Information", "&Explore", "F2", K::Screen, screen::kExplorer, "", false,

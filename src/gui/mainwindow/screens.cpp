@@ -17,6 +17,14 @@
 #include "gui/filecontrol/synch.h"
 #include "gui/filecontrol/tips.h"
 #include "gui/filecontrol/toolbar.h"
+#include "gui/finance/finance_screens.h"
+#include "gui/finance/stats_menu.h"
+#include "gui/finance/stats_tax.h"
+#include "gui/finance/tax_edit.h"
+#include "gui/finance/tax_list.h"
+#include "gui/finance/tax_list_view.h"
+#include "gui/finance/tax_menu.h"
+#include "gui/finance/tax_rep.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -118,6 +126,13 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kToolbar, [] { return new Toolbar(); });
   RegisterScreen(screen::kTips, [] { return new Tips(); });
   RegisterScreen(screen::kAbout, [] { return new About(); });
+  RegisterScreen(screen::kTaxEdit, [] { return new TaxEdit(); });
+  RegisterScreen(screen::kTaxList, [] { return new TaxList(); });
+  RegisterScreen(screen::kTaxListView, [] { return new TaxListView(); });
+  RegisterScreen(screen::kTaxMenu, [] { return new TaxMenu(); });
+  RegisterScreen(screen::kTaxRep, [] { return new TaxRep(); });
+  RegisterScreen(screen::kStatsMenu, [] { return new StatsMenu(); });
+  RegisterScreen(screen::kStatsTax, [] { return new StatsTax(); });
 }
 
 }  // namespace vilmara

@@ -12,6 +12,7 @@
 #include "core/db/database.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/record_screen.h"
+#include "gui/framework/screen.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/planning/agenda_edit.h"
 #include "scripted_dialogs.h"
@@ -410,10 +411,14 @@ TEST_F(AgendaScreen, ShortcutButtonsStoreFirstAndStay) {
   Fill(s, "4-3-2026", "14:00", "15:00", "Funeral talk");
   EXPECT_FALSE(Field<QPushButton>(s, "copyit")->isEnabled());  // not stored yet
   Click(s, "goto_tax");
-  EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(Count(), 1);
   const qint64 id = QueryValue("select ag_id from Agenda")->toLongLong();
+  // The appointment's transactions, opened with its link tag.
+  Screen* transactions = LoadedScreen("tax_list");
+  ASSERT_NE(transactions, nullptr);
+  EXPECT_EQ(transactions->OpeningText(), QString("A;%1;Appointment on 04-Mar-2026 (Funeral talk)").arg(id));
+  delete transactions;
   EXPECT_EQ(s->RecordId(), id);
   EXPECT_EQ(s->windowTitle(), "Edit information");
   EXPECT_TRUE(Field<QPushButton>(s, "copyit")->isEnabled());

@@ -12,6 +12,8 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core python3-openpyxl
+  # pdftotext and pdftoppm: the mailing tests read the PDF they print
+  poppler-utils
   # the main window's pictures: an icon theme, and Qt's SVG support that draws it
   breeze-icon-theme libqt6svg6 qt6-svg-dev
   # the fuzz targets of scripts/ci-checks.sh: clang with its libFuzzer and sanitizer runtimes

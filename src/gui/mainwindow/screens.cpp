@@ -7,12 +7,16 @@
 #include "gui/contacts/family_list.h"
 #include "gui/contacts/specialdays_list.h"
 #include "gui/contacts/stats_contacts.h"
+#include "gui/framework/found_actions.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
 #include "gui/library/library.h"
 #include "gui/library/library_copy.h"
 #include "gui/library/library_text.h"
+#include "gui/mailing/envelop.h"
+#include "gui/mailing/mailing.h"
+#include "gui/mailing/mailing_menu.h"
 #include "gui/mainwindow/setup.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
@@ -68,6 +72,10 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kRosterInfo, [] { return new RosterInfo(); });
   RegisterScreen(screen::kRosterInfoList, [] { return new RosterInfoList(); });
   RegisterScreen(screen::kRosterList, [] { return new RosterList(); });
+  RegisterScreen(screen::kMailingMenu, [] { return new MailingMenu(); });
+  RegisterScreen(screen::kMailing, [] { return new Mailing(); });
+  RegisterScreen(screen::kEnvelop, [] { return new Envelop(); });
+  RegisterFoundAction(FoundAction::kMailing, [](const FoundRecords& found) { return Mailing::Run(found); });
 }
 
 }  // namespace vilmara

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/base/clock.h"
+#include "core/base/dates.h"
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/exchange/printer_choice.h"
@@ -130,8 +132,7 @@ TEST_F(MailingScreens, HouseholdsFromASearchPrintedToOnePdf) {
   EXPECT_TRUE(mailing->Editor()->toPlainText().contains("Dear " + first + ", your member number is " +
                                                         expected.At(0, 2).toString() + "."))
       << mailing->Editor()->toPlainText().toStdString();
-  EXPECT_TRUE(mailing->Editor()->toPlainText().contains("Written on 13-Dec-2026") ||
-              mailing->Editor()->toPlainText().contains("Written on "));
+  EXPECT_TRUE(mailing->Editor()->toPlainText().contains("Written on " + DisplayDate(Today()) + "."));
   EXPECT_FALSE(Field<QToolButton>(mailing, "updown_down")->isEnabled());
   Click(mailing, "updown_up");
   EXPECT_EQ(page->text(), QString(" Letter 2 from %1").arg(households));
@@ -161,7 +162,7 @@ TEST_F(MailingScreens, HouseholdsFromASearchPrintedToOnePdf) {
   EXPECT_TRUE(pages.last().contains("Dear " + expected.At(households - 1, 1).toString() + ","));
   // Printing ends on the last letter.
   EXPECT_EQ(page->text(), QString(" Letter %1 from %1").arg(households));
-  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastText().toStdString();
+  EXPECT_EQ(dialogs.Texts(), QStringList({"prt_mail"}));  // the print dialog, and no message
 }
 
 TEST_F(MailingScreens, CancelLeavesNoHalfDocument) {

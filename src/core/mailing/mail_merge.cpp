@@ -147,7 +147,11 @@ QString MergeFieldOfColumn(const QString& column, const QStringList& contactFree
 
 QString SurnameDisplayForm(const QString& surname) {
   qsizetype at = surname.indexOf(QLatin1Char(','));
-  if (at < 0) at = surname.indexOf(QLatin1Char(' '));
+  if (at < 0) {
+    at = surname.indexOf(QLatin1Char(' '));
+    // "de Boer", "van der Berg": typed with the prefix in front already, and so shown.
+    if (at > 0 && surname.at(0).isLower()) return surname;
+  }
   if (at < 0 || surname.contains(QLatin1Char('-'))) return surname;
   return surname.mid(at + 1).trimmed() + QLatin1Char(' ') + surname.left(at).trimmed();
 }

@@ -30,8 +30,8 @@ struct MailingRows {
 QString MergeFieldOfColumn(const QString& column, const QStringList& contactFreeFieldLabels);
 
 // "Vries, de" -> "de Vries", "Berg van den" -> "van den Berg": the part after the first comma
-// (or else the first space) before the rest. Double names ("Jansen-de Vries") and single words
-// stay as they are.
+// (or else the first space) before the rest. Double names ("Jansen-de Vries"), single words and
+// names typed with the prefix in front ("de Boer") stay as they are.
 QString SurnameDisplayForm(const QString& surname);
 
 // The salutation column: "Attn of" added as the last column when there are columns "Name" and

@@ -61,7 +61,7 @@ MailingMenu::MailingMenu(QWidget* parent)
   grid->addWidget(run_, 2, 0);
   grid->addWidget(runList_, 2, 1);
   layout->addWidget(box);
-  layout->addStretch(1);
+  layout->addSpacing(6);
   run_->setChecked(true);
 
   connect(newName_, &QLineEdit::textEdited, this, [this] { makeNew_->setChecked(true); });
@@ -88,7 +88,7 @@ MailingMenu::MailingMenu(QWidget* parent)
   connect(back, &QPushButton::clicked, this, &MailingMenu::Back);
   connect(help, &QPushButton::clicked, this, &MailingMenu::Help);
   connect(next, &QPushButton::clicked, this, Guarded([this] { Next(); }));
-  resize(520, 300);
+  resize(540, layout->sizeHint().height());
 }
 
 bool MailingMenu::Open() {

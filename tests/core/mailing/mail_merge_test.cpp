@@ -85,7 +85,7 @@ TEST(SurnameDisplayForm, PrefixesComeFirst) {
   const std::pair<QString, QString> cases[] = {
       {"Vries, de", "de Vries"},       {"Berg van den", "van den Berg"}, {"Berg, van den", "van den Berg"},
       {"Jansen-de Vries", "Jansen-de Vries"}, {"Jansen", "Jansen"},     {"", ""},
-      {"O'Neill", "O'Neill"},
+      {"O'Neill", "O'Neill"},          {"de Boer", "de Boer"},           {"van der Berg", "van der Berg"},
   };
   for (const auto& [stored, shown] : cases) EXPECT_EQ(SurnameDisplayForm(stored), shown) << stored.toStdString();
 }

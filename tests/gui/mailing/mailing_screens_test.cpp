@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,11 +24,13 @@
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/exchange/printer_choice.h"
+#include "core/mailing/label_layout.h"
 #include "core/mailing/mail_merge.h"
 #include "core/records/settings.h"
 #include "core/sample/sample_parish.h"
 #include "core/search/found_records.h"
 #include "gui/contacts/contacts.h"
+#include "gui/exchange/export_dialog.h"
 #include "gui/framework/found_actions.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/screen_registry.h"
@@ -342,6 +345,37 @@ TEST_F(MailingScreens, EnvelopeAddressesMailsAndDials) {
 TEST_F(MailingScreens, EnvelopeNeedsAStoredContact) {
   EXPECT_EQ(OpenScreen(screen::kEnvelop), nullptr);
   EXPECT_EQ(VisibleWindows("envelop"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The print dialog's common sheets fill in the counts, and the mailing then prints on their
+// measures; another count than the sheet's shares the page out again.
+TEST_F(MailingScreens, PrintDialogOffersLabelSheets) {
+  ExportDialog dialog("prt_mail");
+  Field<QCheckBox>(&dialog, "labels")->setChecked(true);
+  auto* sheet = Field<QComboBox>(&dialog, "labels_sheet");
+  const int index = sheet->findText("A4, 3 x 8 labels of 70 x 37 mm");
+  ASSERT_GT(index, 0);
+  sheet->setCurrentIndex(index);
+  EXPECT_EQ(Field<QSpinBox>(&dialog, "labels_across")->value(), 3);
+  EXPECT_EQ(Field<QSpinBox>(&dialog, "labels_down")->value(), 8);
+  Field<QSpinBox>(&dialog, "labels_first")->setValue(24);
+  auto* printer = Field<QComboBox>(&dialog, "printer");
+  printer->setCurrentIndex(printer->findText("PDF file"));
+  dialogs.FileNext(dir.filePath("sheet.pdf"));
+  dialog.Next();
+  ASSERT_TRUE(dialog.Result().labels.has_value());
+  EXPECT_EQ(*dialog.Result().labels, (ExportChoice::Labels{3, 8, 24}));
+  const auto preset = ChosenLabelPreset(3, 8);
+  ASSERT_TRUE(preset.has_value());
+  EXPECT_EQ(preset->name, "A4, 3 x 8 labels of 70 x 37 mm");
+  EXPECT_FALSE(ChosenLabelPreset(2, 8).has_value());
+
+  ExportDialog again("prt_mail");
+  EXPECT_EQ(Field<QComboBox>(&again, "labels_sheet")->currentIndex(), index);  // remembered
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "core/exchange/printer_choice.h"
 #include "core/mailing/label_layout.h"
 #include "core/mailing/mail_merge.h"
+#include "core/notes/rtf_plain_text.h"
 #include "core/records/settings.h"
 #include "core/sample/sample_parish.h"
 #include "core/search/found_records.h"
@@ -142,6 +144,22 @@ TEST_F(MailingScreens, HouseholdsFromASearchPrintedToOnePdf) {
   EXPECT_TRUE(mailing->Editor()->toPlainText().contains("Dear " + expected.At(1, 1).toString() + ","));
   Click(mailing, "updown_down");
   EXPECT_EQ(mailing->LetterNumber(), 1);
+
+  // The letter shown, copied as rich text and saved as an RTF file.
+  Click(mailing, "copyit");
+  EXPECT_EQ(dialogs.LastText(), "This letter has been copied to the clipboard.\nYou can now paste the text in any "
+                                "other program.");
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->data("text/rtf").startsWith("{\\rtf1"));
+  EXPECT_TRUE(copied->text().contains("Dear " + first + ","));
+  const QString saved = dir.filePath("letter.rtf");
+  dialogs.FileNext(saved);
+  Click(mailing, "saveit");
+  QFile rtf(saved);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(RtfToPlainText(rtf.readAll()).contains("Dear " + first + ","));
+  dialogs.Clear();
 
   // The first household moves away while the letters are open: the run keeps what it found.
   t->RunSql("update Contacts set con_fullname = 'Moved' where con_id = ?", {expected.At(0, 0)});

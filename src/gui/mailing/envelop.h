@@ -17,6 +17,8 @@ class Envelop : public Screen {
   Q_OBJECT
  public:
   explicit Envelop(QWidget* parent = nullptr);
+  // One envelope, shown again on whichever contact the card shows then.
+  bool StaysLoaded() const override { return true; }
   bool Open() override;
 
   // The address as shown and put on the clipboard.

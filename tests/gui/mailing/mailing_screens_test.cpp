@@ -277,6 +277,7 @@ TEST_F(MailingScreens, MenuMakesTemplatesAndStartsTheSearch) {
   Field<QRadioButton>(menu, "opt_2")->setChecked(true);
   Click(menu, "ok");
   RegisterSearchStarter({});
+  RegisterAllScreens();  // the program's own search again, where there is one
   ASSERT_EQ(requests.size(), 1);
   EXPECT_EQ(requests[0].kind, SearchKind::kContacts);
   EXPECT_EQ(requests[0].action, FoundAction::kMailing);

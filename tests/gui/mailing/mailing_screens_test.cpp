@@ -35,6 +35,7 @@
 #include "gui/exchange/export_dialog.h"
 #include "gui/framework/found_actions.h"
 #include "gui/framework/framework.h"
+#include "gui/framework/help_window.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/framework/typed_fields.h"
 #include "gui/mailing/envelop.h"
@@ -253,6 +254,8 @@ TEST_F(MailingScreens, MenuMakesTemplatesAndStartsTheSearch) {
 
   Click(menu, "ok");
   EXPECT_EQ(dialogs.LastText(), "Please specify a name for the template!");
+  Click(menu, "help");
+  EXPECT_EQ(ShownHelpPage(), ":/help/letters.html");
 
   QTest::keyClicks(Field<QLineEdit>(menu, "list_new"), "Funeral thanks");
   EXPECT_TRUE(Field<QRadioButton>(menu, "opt_0")->isChecked());

@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev mdbtools-dev libsodium-dev libical-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core python3-openpyxl python3-vobject python3-icalendar
-  # pdftotext, with which the tests read back the reports they print to PDF
+  # pdftotext and pdftoppm: the tests read back the reports and letters they print to PDF
   poppler-utils
   # the main window's pictures: an icon theme, and Qt's SVG support that draws it
   breeze-icon-theme libqt6svg6 qt6-svg-dev

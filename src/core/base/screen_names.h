@@ -38,6 +38,7 @@ inline constexpr char kServiceLibrary[] = "service_library";
 inline constexpr char kLibraryExplorer[] = "library_explorer";
 inline constexpr char kClassification[] = "classification";
 inline constexpr char kPicList[] = "pic_list";
+inline constexpr char kMailing[] = "mailing";
 inline constexpr char kMailingMenu[] = "mailing_menu";
 inline constexpr char kNotes[] = "notes";
 inline constexpr char kNotesView[] = "notes_view";

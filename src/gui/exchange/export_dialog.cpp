@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/exchange/printer_choice.h"
+#include "core/mailing/label_layout.h"
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
 #include "gui/framework/framework.h"
@@ -165,6 +166,13 @@ void ExportDialog::BuildPrinter(QWidget* box) {
     first_->setObjectName(QStringLiteral("labels_first"));
     first_->setRange(1, 16);
     first_->setValue(1);
+    // The common sheets fill in their counts, and the mailing prints on their measures.
+    sheet_ = new QComboBox(labelCounts_);
+    sheet_->setObjectName(QStringLiteral("labels_sheet"));
+    sheet_->addItem(QStringLiteral("Other: share the page out"));
+    for (const LabelPreset& preset : LabelPresets()) sheet_->addItem(preset.name);
+    const int stored = sheet_->findText(Read(QString::fromLatin1(kLabelSheetSetting)));
+    counts->addRow(QStringLiteral("Sheet of labels"), sheet_);
     counts->addRow(QStringLiteral("Nr of labels horizontally"), across_);
     counts->addRow(QStringLiteral("Nr of labels vertically"), down_);
     counts->addRow(QStringLiteral("Start at label number"), first_);
@@ -176,6 +184,13 @@ void ExportDialog::BuildPrinter(QWidget* box) {
     auto limit = [this] { first_->setMaximum(across_->value() * down_->value()); };
     connect(across_, &QSpinBox::valueChanged, this, limit);
     connect(down_, &QSpinBox::valueChanged, this, limit);
+    connect(sheet_, &QComboBox::currentIndexChanged, this, [this] {
+      if (const auto preset = LabelPresetNamed(sheet_->currentText())) {
+        across_->setValue(preset->across);
+        down_->setValue(preset->down);
+      }
+    });
+    if (stored > 0) sheet_->setCurrentIndex(stored);
   } else {
     dontAsk_ = new QCheckBox(QStringLiteral("Don't ask me next time"), box);
     dontAsk_->setObjectName(QStringLiteral("prt_state"));
@@ -247,7 +262,10 @@ void ExportDialog::NextPrint() {
   CurrentPrinterChoice() = choice;
 
   std::optional<ExportChoice::Labels> labels;
-  if (labels_ && labels_->isChecked()) labels = ExportChoice::Labels{across_->value(), down_->value(), first_->value()};
+  if (labels_ && labels_->isChecked()) {
+    labels = ExportChoice::Labels{across_->value(), down_->value(), first_->value()};
+    Store(QString::fromLatin1(kLabelSheetSetting), sheet_->currentIndex() > 0 ? sheet_->currentText() : QString());
+  }
   result_ = ExportChoice::Print(labels);
   if (dontAsk_) Store(kPrtState, dontAsk_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   accept();

@@ -63,6 +63,7 @@ class ExportDialog : public QDialog {
   QSpinBox* across_ = nullptr;
   QSpinBox* down_ = nullptr;
   QSpinBox* first_ = nullptr;
+  QComboBox* sheet_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* next_ = nullptr;
 };

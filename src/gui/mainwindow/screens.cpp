@@ -25,6 +25,7 @@
 #include "gui/finance/tax_list_view.h"
 #include "gui/finance/tax_menu.h"
 #include "gui/finance/tax_rep.h"
+#include "gui/framework/found_actions.h"
 #include "gui/framework/screen_registry.h"
 #include "gui/library/bible_edit.h"
 #include "gui/library/bible_list.h"
@@ -41,6 +42,9 @@
 #include "gui/library/library_use_edit.h"
 #include "gui/library/library_uses.h"
 #include "gui/library/service_library.h"
+#include "gui/mailing/envelop.h"
+#include "gui/mailing/mailing.h"
+#include "gui/mailing/mailing_menu.h"
 #include "gui/mainwindow/setup.h"
 #include "gui/mainwindow/password.h"
 #include "gui/mainwindow/welcome.h"
@@ -133,6 +137,10 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kTaxRep, [] { return new TaxRep(); });
   RegisterScreen(screen::kStatsMenu, [] { return new StatsMenu(); });
   RegisterScreen(screen::kStatsTax, [] { return new StatsTax(); });
+  RegisterScreen(screen::kMailingMenu, [] { return new MailingMenu(); });
+  RegisterScreen(screen::kMailing, [] { return new Mailing(); });
+  RegisterScreen(screen::kEnvelop, [] { return new Envelop(); });
+  RegisterFoundAction(FoundAction::kMailing, [](const FoundRecords& found) { return Mailing::Run(found); });
 }
 
 }  // namespace vilmara

@@ -21,6 +21,7 @@
 #include "gui/framework/list_screen.h"
 #include "gui/framework/screen_registry.h"
 #include "scripted_dialogs.h"
+#include "screen_driving.h"
 #include "test_database.h"
 
 using namespace vilmara;
@@ -190,8 +191,10 @@ TEST_F(SpecialdaysListTest, TheButtonsOpenTheirScreensForTheCurrentRow) {
   hideCard();
   QTest::mouseClick(list->findChild<QPushButton*>("goto_envelop"), Qt::LeftButton);
   EXPECT_EQ(shownContact(), first);
+  EXPECT_EQ(vilmara::testing::VisibleWindows("envelop"), 1);  // on the contact the card shows
+  vilmara::testing::DeleteWindows("envelop");
   QTest::mouseClick(list->findChild<QPushButton*>("searchit"), Qt::LeftButton);
-  EXPECT_EQ(dialogs_.Texts(), QStringList(2, "This part of Vilmara is not available yet."));
+  EXPECT_EQ(dialogs_.Texts(), QStringList(1, "This part of Vilmara is not available yet."));
   delete LoadedScreen("contacts");  // it holds on to this test's database otherwise
   QApplication::processEvents();
 

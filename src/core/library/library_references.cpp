@@ -27,7 +27,7 @@ QList<ReferenceLine> Lines(Database& db, const QString& sql, const SqlParams& pa
 }  // namespace
 
 QStringList FindWebAddresses(const QStringList& texts) {
-  static const QRegularExpression address(QStringLiteral("(?:^|\\s)((?:https?:|www\\.)[^\\s,;]+)"),
+  static const QRegularExpression address(QStringLiteral("(?:^|[\\s,;])((?:https?:|www\\.)[^\\s,;]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
   QStringList found;
   for (const QString& text : texts) {

@@ -194,7 +194,9 @@ TEST_F(SpecialdaysListTest, TheButtonsOpenTheirScreensForTheCurrentRow) {
   EXPECT_EQ(vilmara::testing::VisibleWindows("envelop"), 1);  // on the contact the card shows
   vilmara::testing::DeleteWindows("envelop");
   QTest::mouseClick(list->findChild<QPushButton*>("searchit"), Qt::LeftButton);
-  EXPECT_EQ(dialogs_.Texts(), QStringList(1, "This part of Vilmara is not available yet."));
+  EXPECT_TRUE(dialogs_.Texts().isEmpty()) << dialogs_.LastText().toStdString();
+  EXPECT_EQ(vilmara::testing::VisibleWindows("search"), 1);  // the search of special days
+  vilmara::testing::DeleteWindows("search");
   delete LoadedScreen("contacts");  // it holds on to this test's database otherwise
   QApplication::processEvents();
 

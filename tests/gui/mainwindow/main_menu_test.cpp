@@ -95,7 +95,7 @@ TEST(MainMenuWindow, ScreensNotBuiltYetSaySo) {
   RegisterAllScreens();
   MainMenu menu;
   menu.show();
-  menu.Tile(12)->click();  // Explore
+  EXPECT_EQ(OpenScreen(QStringLiteral("no_such_screen")), nullptr);
   EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
   menu.Tile(7)->click();  // Actions: a screen that exists
   ASSERT_NE(LoadedScreen("action_list"), nullptr);

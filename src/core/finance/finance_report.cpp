@@ -72,8 +72,8 @@ QString DetailText(const QString& date, const QString& klass, const QString& des
 }  // namespace
 
 QStringList ReportCaptions() {
-  return {QStringLiteral("Financial Statement"), QStringLiteral("Itemised income"),
-          QStringLiteral("Itemised expenses"), QStringLiteral("Cash/bank report"),
+  return {QStringLiteral("Financial Statement"), QStringLiteral("Income specification"),
+          QStringLiteral("Expense specification"), QStringLiteral("Cash/bank report"),
           QStringLiteral("Fiscal statement"), QStringLiteral("Time registration")};
 }
 

@@ -1,7 +1,10 @@
 #include "core/finance/finance_report.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "core/base/dates.h"
 #include "core/db/database.h"
@@ -69,6 +72,104 @@ QString DetailText(const QString& date, const QString& klass, const QString& des
   return text;
 }
 
+
+// Texts compare as the engine's NOCASE does: only A to Z fold.
+QString Folded(const QString& text) {
+  const auto upper = [](QChar c) { return c.unicode() >= 'A' && c.unicode() <= 'Z'; };
+  if (std::none_of(text.cbegin(), text.cend(), upper)) return text;  // shared, not copied
+  QString folded = text;
+  for (QChar& c : folded)
+    if (upper(c)) c = QChar(c.unicode() + 32);
+  return folded;
+}
+
+// A list of values in its own order (type_srt, then the name), as ranks: rows with the same
+// place and name share a rank, as they share a group in SQL.
+struct ListEntry {
+  int group = 0;
+  int srt = 0;
+  QString name;
+  int tax = 0;
+  int rank = 0;
+};
+
+QHash<qint64, ListEntry> RankedList(Database& db, const QString& sql) {
+  const RowSet rows = db.OpenRecords(sql);
+  std::vector<std::pair<qint64, ListEntry>> entries;
+  for (int r = 0; r < rows.Count(); ++r)
+    entries.push_back({rows.At(r, 0).toLongLong(),
+                       {rows.At(r, 1).toInt(), rows.At(r, 2).toInt(), rows.At(r, 3).toString(), rows.At(r, 4).toInt(), 0}});
+  auto key = [](const ListEntry& e) { return std::make_tuple(e.group, e.srt, Folded(e.name)); };
+  std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return key(a.second) < key(b.second); });
+  QHash<qint64, ListEntry> ranked;
+  int rank = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && key(entries[i].second) != key(entries[i - 1].second)) ++rank;
+    entries[i].second.rank = rank;
+    ranked.insert(entries[i].first, entries[i].second);
+  }
+  return ranked;
+}
+
+// The income and expense specifications and the cash/bank report: equal lines (the same
+// class or account, date, description and reference) summed into one, ordered by class or
+// account in list order, then date (and class, on the cash/bank report).
+std::vector<ReportRow> ItemisedRows(Database& db, const ReportChoice& choice, const RowSet& set) {
+  const QHash<qint64, ListEntry> classes =
+      RankedList(db, QStringLiteral("select type_id, type_group, type_srt, type_val, type_tax from TaxTypes"));
+  const bool cashBank = choice.kind == ReportKind::CashBank;
+  // The cash/bank report orders the classes of one day by their names alone.
+  const QHash<qint64, ListEntry> byName =
+      cashBank ? RankedList(db, QStringLiteral("select type_id, 0, 0, type_val, 0 from TaxTypes"))
+               : QHash<qint64, ListEntry>();
+  const QHash<qint64, ListEntry> banks =
+      cashBank ? RankedList(db, QStringLiteral("select type_id, 0, type_srt, type_val, 0 from BankTypes"))
+               : QHash<qint64, ListEntry>();
+  // Equal lines summed, in the order of their keys.
+  using Key = std::tuple<int, QString, int, QString, QString>;
+  struct Sums {
+    QString group, klass, desc, ref, date;
+    Money first, second;
+  };
+  static const ListEntry kNone;
+  std::map<Key, Sums> lines;
+  for (int r = 0; r < set.Count(); ++r) {
+    const qint64 classId = set.ValueAt(r, 0).toLongLong();
+    const auto found = classes.constFind(classId);
+    const ListEntry& klass = found == classes.cend() ? kNone : found.value();
+    const QString date = set.ValueAt(r, 2).toString();
+    const QString desc = set.ValueAt(r, 3).toString();
+    const QString ref = set.ValueAt(r, 4).toString();
+    const qint64 amount = set.ValueAt(r, 5).toLongLong();
+    Key key;
+    QString group;
+    if (cashBank) {
+      const ListEntry bank = banks.value(set.ValueAt(r, 1).toLongLong());
+      key = {bank.rank, date, byName.value(classId).rank, Folded(desc), Folded(ref)};
+      group = bank.name;
+    } else {
+      key = {klass.rank, date, 0, Folded(desc), Folded(ref)};
+      group = klass.name;
+    }
+    auto [it, added] = lines.try_emplace(std::move(key));
+    Sums& sums = it->second;
+    if (added) sums = {group, klass.name, desc, ref, date, Money(), Money()};
+    sums.first += Money::FromUnits(amount);
+    // The taxable part of each transaction, rounded half away from zero, as the statement has it.
+    sums.second += Money::FromUnits(std::llround(static_cast<double>(amount) * klass.tax / 100.0));
+  }
+  std::vector<ReportRow> rows;
+  rows.reserve(lines.size());
+  DateTexts dates;
+  for (const auto& [key, sums] : lines) {
+    if (cashBank)
+      rows.push_back({sums.group, DetailText(dates.Of(sums.date), sums.klass, sums.desc, sums.ref), sums.first, Money()});
+    else
+      rows.push_back({sums.group, DetailText(dates.Of(sums.date), QString(), sums.desc, sums.ref), sums.first, sums.second});
+  }
+  return rows;
+}
+
 }  // namespace
 
 QStringList ReportCaptions() {
@@ -108,23 +209,14 @@ ReportQuery ReportQueryFor(const ReportChoice& choice) {
       break;
     case ReportKind::Income:
     case ReportKind::Expenses:
-      sql = QStringLiteral("select TaxTypes.type_val, Tax.tax_date, Tax.tax_desc, Tax.tax_ref, sum(Tax.tax_amount), "
-                           "sum(%1)")
-                .arg(base) +
-            joins + QStringLiteral(" where ") + w.where +
-            (choice.kind == ReportKind::Income ? QStringLiteral(" and Tax.tax_amount>=0")
-                                               : QStringLiteral(" and Tax.tax_amount<0")) +
-            QStringLiteral(" group by TaxTypes.type_group, TaxTypes.type_srt, TaxTypes.type_val, Tax.tax_date, "
-                           "Tax.tax_desc, Tax.tax_ref"
-                           " order by TaxTypes.type_group, TaxTypes.type_srt, TaxTypes.type_val, Tax.tax_date");
-      break;
     case ReportKind::CashBank:
-      sql = QStringLiteral("select BankTypes.type_val, Tax.tax_date, TaxTypes.type_val, Tax.tax_desc, Tax.tax_ref, "
-                           "sum(Tax.tax_amount)") +
-            joins + QLatin1String(kBankJoin) + QStringLiteral(" where ") + w.where +
-            QStringLiteral(" group by BankTypes.type_srt, BankTypes.type_val, Tax.tax_date, TaxTypes.type_val, "
-                           "Tax.tax_desc, Tax.tax_ref"
-                           " order by BankTypes.type_srt, BankTypes.type_val, Tax.tax_date, TaxTypes.type_val");
+      // The lines are grouped and ordered in memory (ItemisedRows): the engine's sort of
+      // tens of thousands of lines on their texts took longer than all the rest.
+      sql = QStringLiteral("select Tax.tax_type_id, Tax.tax_bank_type_id, Tax.tax_date, Tax.tax_desc, Tax.tax_ref, "
+                           "Tax.tax_amount from Tax where ") +
+            w.where;
+      if (choice.kind == ReportKind::Income) sql += QStringLiteral(" and Tax.tax_amount>=0");
+      if (choice.kind == ReportKind::Expenses) sql += QStringLiteral(" and Tax.tax_amount<0");
       break;
     case ReportKind::Hours:
       break;
@@ -146,6 +238,8 @@ std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) 
     }
     return rows;
   }
+  if (choice.kind == ReportKind::Income || choice.kind == ReportKind::Expenses || choice.kind == ReportKind::CashBank)
+    return ItemisedRows(db, choice, set);
   // One pass over each cell: nothing of the set needs to be kept for later.
   auto money = [&set](int r, int c) { return Money::FromUnits(set.ValueAt(r, c).toLongLong()); };
   auto text = [&set](int r, int c) { return set.ValueAt(r, c).toString(); };
@@ -161,13 +255,7 @@ std::vector<ReportRow> ReadReportRows(Database& db, const ReportChoice& choice) 
         break;
       case ReportKind::Income:
       case ReportKind::Expenses:
-        row = {text(r, 0), DetailText(dates.Of(text(r, 1)), QString(), text(r, 2), text(r, 3)), money(r, 4),
-               money(r, 5)};
-        break;
       case ReportKind::CashBank:
-        row = {text(r, 0), DetailText(dates.Of(text(r, 1)), text(r, 2), text(r, 3), text(r, 4)), money(r, 5),
-               Money()};
-        break;
       case ReportKind::Hours:
         break;
     }

@@ -146,6 +146,19 @@ TEST_F(Reports, ItemisedIncomeAndExpenses) {
                                          "Total -47.61 -27.605"}));
 }
 
+// Lines alike in class (or account), day, description and reference are one line, whatever
+// the case of their texts, and the classes keep their list order.
+TEST_F(Reports, EqualLinesAreSummedIntoOne) {
+  Add("2026-01-12", 10, "19.75", 11, 11, "COLLECTION", QString());
+  Add("2026-01-12", 10, "1", 11, 11, "Collection", "Other service");
+  EXPECT_EQ(Details(Build(ReportKind::Income)),
+            QStringList({"Collections|05-Jan-2026 Collection, Service on 04-Jan-2026|120.50",
+                         "|12-Jan-2026 Collection|100.00", "|12-Jan-2026 Collection, Other service|1.00",
+                         "Donations|20-Jan-2026 Gift, Jansen|50.00"}));
+  const QStringList bank = Details(Build(ReportKind::CashBank));
+  EXPECT_TRUE(bank.contains("|12-Jan-2026 Collections, Collection|100.00")) << bank.join('\n').toStdString();
+}
+
 TEST_F(Reports, CashBankFiscalAndTimeRegistration) {
   const FinanceReport bank = Build(ReportKind::CashBank);
   EXPECT_FALSE(bank.twoAmounts);

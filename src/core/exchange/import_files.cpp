@@ -121,7 +121,7 @@ struct Checked {
 
 // Reads the file's records and matches the required columns; false with the report when
 // one is missing.
-bool ReadRaw(const ImportRequest& request, const KindSpec& spec, QList<RawRecord>* raw, ImportReading* reading) {
+bool ReadRaw(const ImportJob& request, const KindSpec& spec, QList<RawRecord>* raw, ImportReading* reading) {
   QString error;
   auto records = ReadDelimitedFile(request.path, request.separator, &error);
   if (!records) {
@@ -281,7 +281,7 @@ ImportRecord Record(Database& db, ImportKind kind, int line, const QVariantList&
   return r;
 }
 
-void ReadCamt(const ImportRequest& request, ImportReading* reading, QList<RawRecord>* raw) {
+void ReadCamt(const ImportJob& request, ImportReading* reading, QList<RawRecord>* raw) {
   QFile file(request.path);
   if (!file.open(QIODevice::ReadOnly)) {
     reading->errors << QStringLiteral("The file cannot be read: %1").arg(file.errorString());
@@ -348,7 +348,7 @@ QDate ParseImportDate(const QString& text, bool* empty) {
   return QDate(d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt());
 }
 
-ImportReading ReadImportFile(Database& db, const ImportRequest& request) {
+ImportReading ReadImportFile(Database& db, const ImportJob& request) {
   ImportReading reading;
   const KindSpec& spec = Spec(request.kind);
   QList<RawRecord> raw;
@@ -373,7 +373,7 @@ ImportReading ReadImportFile(Database& db, const ImportRequest& request) {
   return reading;
 }
 
-ImportOutcome RunImport(Database& db, const ImportRequest& request, const ImportReading& reading, qint64 typeId,
+ImportOutcome RunImport(Database& db, const ImportJob& request, const ImportReading& reading, qint64 typeId,
                         const std::function<bool(int, int)>& progress) {
   ImportOutcome outcome;
   if (!reading.Ok()) {

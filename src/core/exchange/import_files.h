@@ -20,9 +20,10 @@ enum class ImportKind {
   TransactionsCamt,     // an ISO 20022 bank statement (XML)
 };
 
-// What file control hands to the import: the kind, the file and its separator. For a camt.053
-// statement, which has no class or parish, they are chosen once for the whole file.
-struct ImportRequest {
+// One import to read and carry out: the kind (from file control's choice), the file and its
+// separator. For a camt.053 statement, which has no class or parish, they are chosen once for
+// the whole file.
+struct ImportJob {
   ImportKind kind = ImportKind::ActionsCsv;
   QString path;
   QChar separator = QLatin1Char(';');
@@ -54,7 +55,7 @@ struct ImportReading {
   int linesRead = 0;
   bool Ok() const { return errors.isEmpty(); }
 };
-ImportReading ReadImportFile(Database& db, const ImportRequest& request);
+ImportReading ReadImportFile(Database& db, const ImportJob& request);
 
 // The import phase: the marked records in one transaction, all or none. `progress` is told
 // how far it is and answers false to cancel, which leaves nothing behind. `counts` are the
@@ -65,7 +66,7 @@ struct ImportOutcome {
   QString error;
   QStringList counts;
 };
-ImportOutcome RunImport(Database& db, const ImportRequest& request, const ImportReading& reading, qint64 typeId,
+ImportOutcome RunImport(Database& db, const ImportJob& request, const ImportReading& reading, qint64 typeId,
                         const std::function<bool(int done, int total)>& progress = {});
 
 // A date as import files write it: dd-mm-yyyy, yyyy-mm-dd, ddmmyy or yyyymmdd; blank, "-",

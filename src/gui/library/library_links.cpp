@@ -11,7 +11,7 @@
 
 namespace vilmara {
 
-LibraryLinks::LibraryLinks(QWidget* parent) : ListScreen(screen::kLibraryLinks, QStringLiteral("Library"), parent) {
+LibraryLinkList::LibraryLinkList(QWidget* parent) : ListScreen(screen::kLibraryLinks, QStringLiteral("Library"), parent) {
   SetTitle(QStringLiteral("You can link library records, so that you can find related information. You have linked "
                           "this record to the following other library records:"));
   auto* insert = AddButton(QStringLiteral("&New"), QStringLiteral("Add a new link."));
@@ -39,24 +39,24 @@ LibraryLinks::LibraryLinks(QWidget* parent) : ListScreen(screen::kLibraryLinks, 
   FollowTable(QStringLiteral("Library"));
 }
 
-bool LibraryLinks::Open() {
+bool LibraryLinkList::Open() {
   const QString text = OpeningText();
   libId_ = text.section(QLatin1Char(';'), 0, 0).toLongLong();
   title_ = text.section(QLatin1Char(';'), 1);
   return ListScreen::Open();
 }
 
-QString LibraryLinks::CaptionBase() const {
+QString LibraryLinkList::CaptionBase() const {
   return QStringLiteral("Linked library records about [") + title_ + QLatin1Char(']');
 }
 
-void LibraryLinks::FillGrid() { Grid()->FillList(LibraryLinksSql(), LibraryLinksColumns(), {libId_}); }
+void LibraryLinkList::FillGrid() { Grid()->FillList(LibraryLinksSql(), LibraryLinksColumns(), {libId_}); }
 
-void LibraryLinks::OpenLink(const QString& mode) {
+void LibraryLinkList::OpenLink(const QString& mode) {
   Grid()->OpenFromList(mode, screen::kLibraryLinkEdit, QString::number(libId_));
 }
 
-void LibraryLinks::Back() {
+void LibraryLinkList::Back() {
   // After walking the links, the library screen goes back to the record the list is about.
   if (auto* library = qobject_cast<Library*>(LoadedScreen(screen::kLibrary)))
     if (library->isVisible() && library->ShownRecordId() != libId_)

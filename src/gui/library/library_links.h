@@ -5,10 +5,10 @@ namespace vilmara {
 
 // The library records linked to one record, seen from that record whichever way each link
 // was made. Opened with "<record number>;<title>".
-class LibraryLinks : public ListScreen {
+class LibraryLinkList : public ListScreen {
   Q_OBJECT
  public:
-  explicit LibraryLinks(QWidget* parent = nullptr);
+  explicit LibraryLinkList(QWidget* parent = nullptr);
   bool Open() override;
   void Back() override;
 

@@ -100,7 +100,7 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kLibraryText, [] { return new LibraryText(); });
   RegisterScreen(screen::kBibleList, [] { return new BibleList(); });
   RegisterScreen(screen::kBibleEdit, [] { return new BibleEdit(); });
-  RegisterScreen(screen::kLibraryLinks, [] { return new LibraryLinks(); });
+  RegisterScreen(screen::kLibraryLinks, [] { return new LibraryLinkList(); });
   RegisterScreen(screen::kLibraryLinkEdit, [] { return new LibraryLinkEdit(); });
   RegisterScreen(screen::kLibraryUses, [] { return new LibraryUses(); });
   RegisterScreen(screen::kLibraryUseEdit, [] { return new LibraryUseEdit(); });

@@ -29,7 +29,7 @@ class ImportFiles : public ::testing::Test {
     return path;
   }
   // Reads, marks every record and imports; the results' lines.
-  QStringList ImportAll(const ImportRequest& request, qint64 typeId, ImportReading* kept = nullptr) {
+  QStringList ImportAll(const ImportJob& request, qint64 typeId, ImportReading* kept = nullptr) {
     ImportReading reading = ReadImportFile(CurrentDatabase(), request);
     EXPECT_TRUE(reading.Ok()) << reading.errors.join('\n').toStdString();
     for (ImportRecord& r : reading.records) r.marked = true;
@@ -126,7 +126,7 @@ TEST_F(ImportFiles, TransactionsFromACsvFileABankFileAndAStatement) {
   EXPECT_EQ(QueryValue("select tax_desc from Tax")->toString(), "Offering");
 
   RunSql("delete from Tax");
-  ImportRequest camt{ImportKind::TransactionsCamt,
+  ImportJob camt{ImportKind::TransactionsCamt,
                      File("statement.xml", R"(<Document><BkToCstmrStmt><Stmt>
       <Ntry><Amt Ccy="EUR">150.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2026-12-01</Dt></BookgDt>
         <NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Parish of St. Luke</Nm></Dbtr></RltdPties>
@@ -162,7 +162,7 @@ TEST_F(ImportFiles, EveryFaultIsFoundWhileReadingAndNothingIsWritten) {
       {"missing date", "1;;No date;;\n", "Line 7, Date: a date is needed."},
   };
   for (const Case& c : cases) {
-    const ImportRequest request{ImportKind::ActionsCsv, File(QString::fromLatin1(c.name), lines + c.line7)};
+    const ImportJob request{ImportKind::ActionsCsv, File(QString::fromLatin1(c.name), lines + c.line7)};
     ImportReading reading = ReadImportFile(CurrentDatabase(), request);
     EXPECT_EQ(reading.errors, QStringList{QString::fromLatin1(c.error)}) << c.name;
     for (ImportRecord& r : reading.records) r.marked = true;
@@ -183,7 +183,7 @@ TEST_F(ImportFiles, EveryFaultIsFoundWhileReadingAndNothingIsWritten) {
 TEST_F(ImportFiles, ACancelledImportLeavesNothing) {
   QByteArray lines = "Priority;Status;Action;Date;Note\n";
   for (int i = 0; i < 20; ++i) lines += "1;;Task;20-12-2026;\n";
-  const ImportRequest request{ImportKind::ActionsCsv, File("many.csv", lines)};
+  const ImportJob request{ImportKind::ActionsCsv, File("many.csv", lines)};
   ImportReading reading = ReadImportFile(CurrentDatabase(), request);
   for (ImportRecord& r : reading.records) r.marked = true;
   const ImportOutcome outcome =

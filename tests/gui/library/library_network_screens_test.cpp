@@ -87,7 +87,7 @@ class LibraryNetworkScreens : public ::testing::Test {
 };
 
 TEST_F(LibraryNetworkScreens, LinkTwoRecordsAndSeeTheLinkFromBoth) {
-  auto* fromSermon = qobject_cast<LibraryLinks*>(OpenScreen(screen::kLibraryLinks, QString("%1;Born again").arg(sermon)));
+  auto* fromSermon = qobject_cast<LibraryLinkList*>(OpenScreen(screen::kLibraryLinks, QString("%1;Born again").arg(sermon)));
   ASSERT_NE(fromSermon, nullptr);
   EXPECT_EQ(fromSermon->windowTitle(), "Linked library records about [Born again] (0)");
   Click(fromSermon, "insert");
@@ -102,7 +102,7 @@ TEST_F(LibraryNetworkScreens, LinkTwoRecordsAndSeeTheLinkFromBoth) {
   EXPECT_EQ(fromSermon->Grid()->Text(1, 6), "The new birth");
 
   // From the other record the same link shows the sermon; editing it there turns it round.
-  auto* fromArticle = qobject_cast<LibraryLinks*>(OpenScreen(screen::kLibraryLinks, QString("%1;The new birth").arg(article)));
+  auto* fromArticle = qobject_cast<LibraryLinkList*>(OpenScreen(screen::kLibraryLinks, QString("%1;The new birth").arg(article)));
   ASSERT_NE(fromArticle, nullptr);
   EXPECT_EQ(fromArticle->Grid()->RowCount(), 1);
   EXPECT_EQ(fromArticle->Grid()->Text(1, 6), "Born again");

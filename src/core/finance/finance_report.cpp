@@ -111,7 +111,7 @@ QHash<qint64, ListEntry> RankedList(Database& db, const QString& sql) {
   return ranked;
 }
 
-// The income and expense specifications and the cash/bank report: equal lines (the same
+// The itemised income and expenses and the cash/bank report: equal lines (the same
 // class or account, date, description and reference) summed into one, ordered by class or
 // account in list order, then date (and class, on the cash/bank report).
 std::vector<ReportRow> ItemisedRows(Database& db, const ReportChoice& choice, const RowSet& set) {
@@ -173,8 +173,8 @@ std::vector<ReportRow> ItemisedRows(Database& db, const ReportChoice& choice, co
 }  // namespace
 
 QStringList ReportCaptions() {
-  return {QStringLiteral("Financial Statement"), QStringLiteral("Income specification"),
-          QStringLiteral("Expense specification"), QStringLiteral("Cash/bank report"),
+  return {QStringLiteral("Financial Statement"), QStringLiteral("Itemised income"),
+          QStringLiteral("Itemised expenses"), QStringLiteral("Cash/bank report"),
           QStringLiteral("Fiscal statement"), QStringLiteral("Time registration")};
 }
 

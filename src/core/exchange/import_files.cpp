@@ -1,5 +1,7 @@
 #include "core/exchange/import_files.h"
 
+#include "core/exchange/import_kinds.h"
+
 #include <QFile>
 #include <QHash>
 #include <QTime>
@@ -15,15 +17,9 @@
 namespace vilmara {
 namespace {
 
-enum class Col { Text, Date, Time, Number, Amount, Raw, List, LibraryNr };
-
-struct ColumnSpec {
-  const char* name;
-  Col type;
-  int width = 0;              // texts: the column's width; 0 for a memo
-  const char* table = nullptr;  // lists: the list of values
-  const char* label = nullptr;  // lists: its name in messages
-};
+using Col = ImportColumnType;
+using ColumnSpec = ImportColumn;
+using RawRecord = RawImportRecord;
 
 struct KindSpec {
   ImportKind kind;
@@ -77,6 +73,14 @@ const std::vector<KindSpec>& Kinds() {
        "Account;x;Date;Trans;Amount;BankAcc;Description;x;x;x;Notes;x;x;x;x;Class;Parish;Field1;Field2",
        kTransactionColumns},
       {ImportKind::TransactionsCamt, "Bank statement (camt.053) -> Transactions", nullptr, {}},
+      {ImportKind::LibraryCsv, "CSV file -> Library", nullptr, {}},
+      {ImportKind::LibraryExchange, "Library Exchange", nullptr, {}},
+      {ImportKind::ContactsCsv, "CSV file -> Contacts", nullptr, {}},
+      {ImportKind::ContactsTarsin, "Havrel -> Contacts (Tarsin)", nullptr, {}},
+      {ImportKind::ContactsOyl, "Havrel -> Contacts (OYL)", nullptr, {}},
+      {ImportKind::ContactsVCard, "vCard file -> Contacts", nullptr, {}},
+      {ImportKind::AgendaICalendar, "iCalendar file -> Agenda", nullptr, {}},
+      {ImportKind::ActionsICalendar, "iCalendar file -> Actions", nullptr, {}},
   };
   return kinds;
 }
@@ -85,160 +89,6 @@ const KindSpec& Spec(ImportKind kind) {
   for (const KindSpec& k : Kinds())
     if (k.kind == kind) return k;
   return Kinds().front();
-}
-
-QString Where(int line, const char* column) { return QStringLiteral("Line %1, %2: ").arg(line).arg(QLatin1String(column)); }
-
-// The id of a list value: the same text first (regardless of case), else the first text that
-// begins with it, in the list's own order. Wildcards in the value are only characters.
-std::optional<qint64> LookUp(Database& db, const char* table, const QString& value) {
-  if (value.isEmpty()) return 1;
-  const QString order = QStringLiteral(" order by type_srt, type_val limit 1");
-  if (const auto exact = db.QueryValue(
-          QStringLiteral("select type_id from %1 where type_val = ? collate nocase").arg(QLatin1String(table)) + order,
-          {value}))
-    return exact->toLongLong();
-  QString pattern = value;
-  pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-      .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-      .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  if (const auto prefix = db.QueryValue(
-          QStringLiteral("select type_id from %1 where type_val like ? escape '\\'").arg(QLatin1String(table)) + order,
-          {pattern + QLatin1Char('%')}))
-    return prefix->toLongLong();
-  return std::nullopt;
-}
-
-// A record's raw texts per required column, from the positions found in the header.
-struct RawRecord {
-  int line;
-  QStringList texts;
-};
-
-struct Checked {
-  QVariantList values;  // one per required column, typed
-};
-
-// Reads the file's records and matches the required columns; false with the report when
-// one is missing.
-bool ReadRaw(const ImportJob& request, const KindSpec& spec, QList<RawRecord>* raw, ImportReading* reading) {
-  QString error;
-  auto records = ReadDelimitedFile(request.path, request.separator, &error);
-  if (!records) {
-    reading->errors << QStringLiteral("The file cannot be read: %1").arg(error);
-    return false;
-  }
-  QStringList header;
-  if (spec.supplied) {
-    header = QString::fromLatin1(spec.supplied).split(QLatin1Char(';'));
-  } else if (!records->isEmpty()) {
-    header = records->takeFirst().fields;
-  }
-  QList<int> positions;
-  QStringList missing;
-  for (const ColumnSpec& c : spec.columns) {
-    int at = -1;
-    for (int i = 0; i < header.size(); ++i) {
-      if (header[i].trimmed().compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
-        at = i;
-        break;
-      }
-    }
-    if (at < 0) missing << QLatin1String(c.name);
-    positions << at;
-  }
-  if (!missing.isEmpty()) {
-    reading->errors << QStringLiteral("Your import file does not contain all required fields.")
-                    << QStringLiteral("These are the missing fields:") << missing;
-    return false;
-  }
-  for (const DelimitedRecord& r : *records) {
-    RawRecord out{r.line, {}};
-    for (int at : positions) out.texts << r.fields.value(at);
-    raw->append(out);
-  }
-  reading->linesRead = static_cast<int>(records->size());
-  return true;
-}
-
-void CheckRecords(Database& db, const KindSpec& spec, const QList<RawRecord>& raw, ImportReading* reading,
-                  QList<Checked>* checked) {
-  // The values of the lists, looked up once each.
-  std::map<std::pair<const char*, QString>, std::optional<qint64>> lists;
-  for (const RawRecord& r : raw) {
-    Checked c;
-    for (size_t i = 0; i < spec.columns.size(); ++i) {
-      const ColumnSpec& col = spec.columns[i];
-      const QString text = r.texts.value(static_cast<int>(i)).trimmed();
-      QVariant value;
-      switch (col.type) {
-        case Col::Text: {
-          QString cut = text;
-          if (col.width > 0 && cut.size() > col.width) {
-            cut.truncate(col.width);
-            reading->notes << Where(r.line, col.name) + QStringLiteral("cut to %1 characters.").arg(col.width);
-          }
-          value = cut;
-          break;
-        }
-        case Col::Raw:
-          value = text;
-          break;
-        case Col::Date: {
-          bool empty = false;
-          const QDate date = ParseImportDate(text, &empty);
-          if (empty) reading->errors << Where(r.line, col.name) + QStringLiteral("a date is needed.");
-          else if (!date.isValid()) reading->errors << Where(r.line, col.name) + QStringLiteral("\"%1\" is not a date.").arg(text);
-          else value = IsoDate(date);
-          break;
-        }
-        case Col::Time: {
-          if (text.isEmpty()) {
-            value = QString();
-            break;
-          }
-          const QTime time = QTime::fromString(text.size() == 4 ? QLatin1Char('0') + text : text, QStringLiteral("HH:mm"));
-          if (!time.isValid()) reading->errors << Where(r.line, col.name) + QStringLiteral("\"%1\" is not a time.").arg(text);
-          else value = time.toString(QStringLiteral("HH:mm"));
-          break;
-        }
-        case Col::Number:
-        case Col::LibraryNr: {
-          bool ok = true;
-          const qint64 number = text.isEmpty() ? 0 : text.toLongLong(&ok);
-          if (!ok) {
-            reading->errors << Where(r.line, col.name) + QStringLiteral("\"%1\" is not a whole number.").arg(text);
-            break;
-          }
-          if (col.type == Col::LibraryNr && number > 0 &&
-              !db.QueryValue(QStringLiteral("select lib_id from Library where lib_id=?"), {number})) {
-            reading->errors << Where(r.line, col.name) + QStringLiteral("there is no library record %1.").arg(number);
-            break;
-          }
-          value = number;
-          break;
-        }
-        case Col::Amount: {
-          const auto amount = Money::Parse(text);
-          if (!amount) reading->errors << Where(r.line, col.name) + QStringLiteral("\"%1\" is not an amount.").arg(text);
-          else value = amount->Units();
-          break;
-        }
-        case Col::List: {
-          auto key = std::make_pair(col.table, text);
-          auto found = lists.find(key);
-          if (found == lists.end()) found = lists.emplace(key, LookUp(db, col.table, text)).first;
-          if (!found->second)
-            reading->errors << Where(r.line, col.name) +
-                                   QStringLiteral("\"%1\" is not in the list %2.").arg(text, QLatin1String(col.label));
-          else value = *found->second;
-          break;
-        }
-      }
-      c.values << value;
-    }
-    checked->append(c);
-  }
 }
 
 // The values written for one record, in the order of the kind's statement, and its text in
@@ -311,13 +161,234 @@ void ReadCamt(const ImportJob& request, ImportReading* reading, QList<RawRecord>
 
 }  // namespace
 
+QString ImportWhere(int line, const QString& column) { return QStringLiteral("Line %1, %2: ").arg(line).arg(column); }
+
+// The id of a list value: the same text first (regardless of case), else the first text that
+// begins with it, in the list's own order. Wildcards in the value are only characters.
+std::optional<qint64> LookUpListValue(Database& db, const QString& table, const QString& value) {
+  if (value.isEmpty()) return 1;
+  const QString order = QStringLiteral(" order by type_srt, type_val limit 1");
+  if (const auto exact = db.QueryValue(
+          QStringLiteral("select type_id from %1 where type_val = ? collate nocase").arg(table) + order,
+          {value}))
+    return exact->toLongLong();
+  QString pattern = value;
+  pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+      .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+      .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+  if (const auto prefix = db.QueryValue(
+          QStringLiteral("select type_id from %1 where type_val like ? escape '\\'").arg(table) + order,
+          {pattern + QLatin1Char('%')}))
+    return prefix->toLongLong();
+  return std::nullopt;
+}
+
+// Reads the file's records and matches the required columns; false with the report when
+// one is missing.
+bool ReadImportColumns(const ImportJob& request, const std::vector<ImportColumn>& columns, const char* supplied,
+                       QList<RawImportRecord>* raw, ImportReading* reading) {
+  QString error;
+  auto records = ReadDelimitedFile(request.path, request.separator, &error);
+  if (!records) {
+    reading->errors << QStringLiteral("The file cannot be read: %1").arg(error);
+    return false;
+  }
+  QStringList header;
+  if (supplied) {
+    header = QString::fromLatin1(supplied).split(QLatin1Char(';'));
+  } else if (!records->isEmpty()) {
+    header = records->takeFirst().fields;
+  }
+  QList<int> positions;
+  QStringList missing;
+  for (const ImportColumn& c : columns) {
+    int at = -1;
+    for (int i = 0; i < header.size(); ++i) {
+      if (header[i].trimmed().compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) {
+        at = i;
+        break;
+      }
+    }
+    if (at < 0) missing << QLatin1String(c.name);
+    positions << at;
+  }
+  if (!missing.isEmpty()) {
+    reading->errors << QStringLiteral("Your import file does not contain all required fields.")
+                    << QStringLiteral("These are the missing fields:") << missing;
+    return false;
+  }
+  for (const DelimitedRecord& r : *records) {
+    RawRecord out{r.line, {}};
+    for (int at : positions) out.texts << r.fields.value(at);
+    raw->append(out);
+  }
+  reading->linesRead = static_cast<int>(records->size());
+  return true;
+}
+
+QList<QVariantList> CheckImportColumns(Database& db, const std::vector<ImportColumn>& columns,
+                                       const QList<RawImportRecord>& raw, ImportReading* reading) {
+  QList<QVariantList> checked;
+  // The values of the lists, looked up once each.
+  std::map<std::pair<QString, QString>, std::optional<qint64>> lists;
+  for (const RawRecord& r : raw) {
+    QVariantList c;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const ImportColumn& col = columns[i];
+      const QString text = r.texts.value(static_cast<int>(i)).trimmed();
+      QVariant value;
+      switch (col.type) {
+        case Col::Text: {
+          QString cut = text;
+          if (col.width > 0 && cut.size() > col.width) {
+            cut.truncate(col.width);
+            reading->notes << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("cut to %1 characters.").arg(col.width);
+          }
+          value = cut;
+          break;
+        }
+        case Col::Raw:
+          value = text;
+          break;
+        case Col::Date:
+        case Col::OptionalDate: {
+          bool empty = false;
+          const QDate date = ParseImportDate(text, &empty);
+          if (empty && col.type == Col::OptionalDate) value = QVariant(QMetaType::fromType<QString>());
+          else if (empty) reading->errors << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("a date is needed.");
+          else if (!date.isValid()) reading->errors << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("\"%1\" is not a date.").arg(text);
+          else value = IsoDate(date);
+          break;
+        }
+        case Col::Time: {
+          if (text.isEmpty()) {
+            value = QString();
+            break;
+          }
+          const QTime time = QTime::fromString(text.size() == 4 ? QLatin1Char('0') + text : text, QStringLiteral("HH:mm"));
+          if (!time.isValid()) reading->errors << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("\"%1\" is not a time.").arg(text);
+          else value = time.toString(QStringLiteral("HH:mm"));
+          break;
+        }
+        case Col::Number:
+        case Col::LibraryNr: {
+          bool ok = true;
+          const qint64 number = text.isEmpty() ? 0 : text.toLongLong(&ok);
+          if (!ok) {
+            reading->errors << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("\"%1\" is not a whole number.").arg(text);
+            break;
+          }
+          if (col.type == Col::LibraryNr && number > 0 &&
+              !db.QueryValue(QStringLiteral("select lib_id from Library where lib_id=?"), {number})) {
+            reading->errors << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("there is no library record %1.").arg(number);
+            break;
+          }
+          value = number;
+          break;
+        }
+        case Col::Amount: {
+          const auto amount = Money::Parse(text);
+          if (!amount) reading->errors << ImportWhere(r.line, QLatin1String(col.name)) + QStringLiteral("\"%1\" is not an amount.").arg(text);
+          else value = amount->Units();
+          break;
+        }
+        case Col::List: {
+          auto key = std::make_pair(QLatin1String(col.table) + QString(), text);
+          auto found = lists.find(key);
+          if (found == lists.end()) found = lists.emplace(key, LookUpListValue(db, key.first, text)).first;
+          if (!found->second)
+            reading->errors << ImportWhere(r.line, QLatin1String(col.name)) +
+                                   QStringLiteral("\"%1\" is not in the list %2.").arg(text, QLatin1String(col.label));
+          else value = *found->second;
+          break;
+        }
+      }
+      c << value;
+    }
+    checked.append(c);
+  }
+  return checked;
+}
+
 QString ImportCaption(ImportKind kind) { return QString::fromLatin1(Spec(kind).caption); }
+
+namespace {
+enum class Part { Rows, Contacts, Library, Cards };
+Part PartOf(ImportKind kind) {
+  switch (kind) {
+    case ImportKind::LibraryCsv:
+    case ImportKind::LibraryExchange:
+      return Part::Library;
+    case ImportKind::ContactsCsv:
+    case ImportKind::ContactsTarsin:
+    case ImportKind::ContactsOyl:
+      return Part::Contacts;
+    case ImportKind::ContactsVCard:
+    case ImportKind::AgendaICalendar:
+    case ImportKind::ActionsICalendar:
+      return Part::Cards;
+    default:
+      return Part::Rows;
+  }
+}
+
+// A camt.053 statement is XML: its first characters, past a byte order mark and blanks, are "<".
+bool IsXmlFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray head = file.read(512);
+  if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+  return head.trimmed().startsWith('<');
+}
+}  // namespace
+
+std::optional<ImportKind> ImportKindFor(const QString& code, const QString& path) {
+  static const std::map<QString, ImportKind> kinds = {
+      {QStringLiteral("act_csv"), ImportKind::ActionsCsv},
+      {QStringLiteral("ag_csv"), ImportKind::AgendaCsv},
+      {QStringLiteral("rost_csv"), ImportKind::ServicesCsv},
+      {QStringLiteral("tax_csv"), ImportKind::TransactionsCsv},
+      {QStringLiteral("tax_giro"), ImportKind::TransactionsGirotel},
+      {QStringLiteral("tax_rabo"), ImportKind::TransactionsRabo},
+      {QStringLiteral("lib_csv"), ImportKind::LibraryCsv},
+      {QStringLiteral("lib_exch"), ImportKind::LibraryExchange},
+      {QStringLiteral("con_csv"), ImportKind::ContactsCsv},
+      {QStringLiteral("con_havrel"), ImportKind::ContactsTarsin},
+      {QStringLiteral("con_oyl"), ImportKind::ContactsOyl},
+      {QStringLiteral("con_vcard"), ImportKind::ContactsVCard},
+      {QStringLiteral("ag_ical"), ImportKind::AgendaICalendar},
+      {QStringLiteral("act_ical"), ImportKind::ActionsICalendar},
+  };
+  const auto found = kinds.find(code);
+  if (found == kinds.end()) return std::nullopt;
+  const ImportKind kind = found->second;
+  const bool bank = kind == ImportKind::TransactionsCsv || kind == ImportKind::TransactionsGirotel ||
+                    kind == ImportKind::TransactionsRabo;
+  if (bank && IsXmlFile(path)) return ImportKind::TransactionsCamt;
+  return kind;
+}
+
+bool IsMemberAdministration(ImportKind kind) {
+  return kind == ImportKind::ContactsTarsin || kind == ImportKind::ContactsOyl;
+}
+
+bool NeedsClassAndParish(ImportKind kind) { return kind == ImportKind::TransactionsCamt; }
 
 QString ImportTypeQuery(ImportKind kind) {
   switch (kind) {
+    case ImportKind::LibraryCsv:
+    case ImportKind::LibraryExchange:
+      return QStringLiteral("select type_id,type_val from LibraryTypes where type_id>1 order by type_srt,type_val");
+    case ImportKind::ContactsCsv:
+    case ImportKind::ContactsTarsin:
+    case ImportKind::ContactsOyl:
+    case ImportKind::ContactsVCard:
+      return QStringLiteral("select type_id,type_val from ContactTypes where type_id>1 order by type_srt,type_val");
+    case ImportKind::AgendaICalendar:
     case ImportKind::AgendaCsv:
       return QStringLiteral("select type_id,type_val from CommTypes where type_id>1 order by type_srt,type_val");
     case ImportKind::ActionsCsv:
+    case ImportKind::ActionsICalendar:
       return QStringLiteral("select type_id,'Actions' as type_val from ActionTypes where type_id=1");
     case ImportKind::ServicesCsv:
       return QStringLiteral("select type_id,'Services' as type_val from ActionTypes where type_id=1");
@@ -349,21 +420,27 @@ QDate ParseImportDate(const QString& text, bool* empty) {
 }
 
 ImportReading ReadImportFile(Database& db, const ImportJob& request) {
+  switch (PartOf(request.kind)) {
+    case Part::Contacts: return ReadContactImport(db, request);
+    case Part::Library: return ReadLibraryImport(db, request);
+    case Part::Cards: return ReadCardImport(db, request);
+    case Part::Rows: break;
+  }
   ImportReading reading;
   const KindSpec& spec = Spec(request.kind);
   QList<RawRecord> raw;
   if (request.kind == ImportKind::TransactionsCamt) {
     ReadCamt(request, &reading, &raw);
-  } else if (!ReadRaw(request, spec, &raw, &reading)) {
+  } else if (!ReadImportColumns(request, spec.columns, spec.supplied, &raw, &reading)) {
     return reading;
   }
   if (!reading.Ok()) return reading;
-  QList<Checked> checked;
-  CheckRecords(db, request.kind == ImportKind::TransactionsCamt ? Spec(ImportKind::TransactionsCsv) : spec, raw,
-               &reading, &checked);
+  const QList<QVariantList> checked = CheckImportColumns(
+      db, (request.kind == ImportKind::TransactionsCamt ? Spec(ImportKind::TransactionsCsv) : spec).columns, raw,
+      &reading);
   if (!reading.Ok()) return reading;
   for (qsizetype i = 0; i < raw.size(); ++i) {
-    QVariantList values = checked[i].values;
+    QVariantList values = checked[i];
     if (request.kind == ImportKind::TransactionsCamt) {
       values[5] = request.classId;
       values[6] = request.parishId;
@@ -375,6 +452,12 @@ ImportReading ReadImportFile(Database& db, const ImportJob& request) {
 
 ImportOutcome RunImport(Database& db, const ImportJob& request, const ImportReading& reading, qint64 typeId,
                         const std::function<bool(int, int)>& progress) {
+  switch (PartOf(request.kind)) {
+    case Part::Contacts: return RunContactImport(db, request, reading, typeId, progress);
+    case Part::Library: return RunLibraryImport(db, request, reading, typeId, progress);
+    case Part::Cards: return RunCardImport(db, request, reading, typeId, progress);
+    case Part::Rows: break;
+  }
   ImportOutcome outcome;
   if (!reading.Ok()) {
     outcome.error = QStringLiteral("The file has errors; nothing was imported.");

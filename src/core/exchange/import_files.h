@@ -4,12 +4,13 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace vilmara {
 
 class Database;
 
-// The files the import reads that write one row (or one row and its links) per record.
+// The files the import reads.
 enum class ImportKind {
   ActionsCsv,
   AgendaCsv,
@@ -18,7 +19,22 @@ enum class ImportKind {
   TransactionsGirotel,  // a bank's own layouts, without a header line
   TransactionsRabo,
   TransactionsCamt,     // an ISO 20022 bank statement (XML)
+  LibraryCsv,
+  LibraryExchange,      // the exchange file another user exported (SQLite, or .mdb of old)
+  ContactsCsv,          // whole households, one line per person
+  ContactsTarsin,       // the member administration's two export layouts
+  ContactsOyl,
+  ContactsVCard,        // address cards (vCard 3.0 and 4.0)
+  AgendaICalendar,      // calendar files: appointments (VEVENT)
+  ActionsICalendar,     // calendar files: tasks (VTODO)
 };
+
+// The kind of file control's import code ("act_csv", "con_havrel", ...). The bank codes read a
+// camt.053 statement when the file is one. Nothing for a code that is no import.
+std::optional<ImportKind> ImportKindFor(const QString& code, const QString& path);
+bool IsMemberAdministration(ImportKind kind);
+// A bank statement in camt.053 has no class or parish: they are chosen for the whole file.
+bool NeedsClassAndParish(ImportKind kind);
 
 // One import to read and carry out: the kind (from file control's choice), the file and its
 // separator. For a camt.053 statement, which has no class or parish, they are chosen once for
@@ -29,6 +45,8 @@ struct ImportJob {
   QChar separator = QLatin1Char(';');
   qint64 classId = 1;
   qint64 parishId = 1;
+  // The member administration: the passive members instead of the active ones.
+  bool passiveMembers = false;
 };
 
 QString ImportCaption(ImportKind kind);  // "CSV file -> Actions"
@@ -53,17 +71,23 @@ struct ImportReading {
   QStringList errors;
   QStringList notes;
   int linesRead = 0;
+  // The member administration: the lines of the chosen members, and the deceased met (not
+  // changed by the import, but named in its results).
+  int countedLines = 0;
+  QStringList deceased;
   bool Ok() const { return errors.isEmpty(); }
 };
 ImportReading ReadImportFile(Database& db, const ImportJob& request);
 
 // The import phase: the marked records in one transaction, all or none. `progress` is told
 // how far it is and answers false to cancel, which leaves nothing behind. `counts` are the
-// lines of the results ("Nr of records added: 12"), only for what was committed.
+// lines of the results ("Nr of records added: 12"), only for what was committed; `notes` come
+// before them (a person without family, a repeat rule kept as one appointment).
 struct ImportOutcome {
   bool committed = false;
   bool cancelled = false;
   QString error;
+  QStringList notes;
   QStringList counts;
 };
 ImportOutcome RunImport(Database& db, const ImportJob& request, const ImportReading& reading, qint64 typeId,

@@ -1,5 +1,8 @@
 #include "core/filecontrol/transfer_choices.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vilmara {
 namespace {
 using Field = TransferChoice::Field;
@@ -17,9 +20,9 @@ QList<TransferChoice> ImportChoices() {
           Choice("Havrel -> Contacts (Tarsin)", "con_havrel"),
           Choice("Havrel -> Contacts (OYL)", "con_oyl"),
           Line(),
-          Choice("Address cards (.vcf) -> Contacts", "con_vcard"),
-          Choice("Calendar file (.ics) -> Agenda", "ag_ical"),
-          Choice("Calendar file (.ics) -> Actions", "act_ical"),
+          Choice("vCard file -> Contacts", "con_vcard"),
+          Choice("iCalendar file -> Agenda", "ag_ical"),
+          Choice("iCalendar file -> Actions", "act_ical"),
           Line(),
           Choice("CSV file -> Library", "lib_csv"),
           Choice("CSV file -> Contacts", "con_csv"),
@@ -37,9 +40,9 @@ QList<TransferChoice> ExportChoices() {
           Line(),
           Choice("Library Exchange", "exchange", Field::Exchange),
           Line(),
-          Choice("Contacts -> address cards (.vcf)", "@contacts"),
-          Choice("Agenda -> calendar file (.ics)", "@agenda"),
-          Choice("Actions -> calendar file (.ics)", "@actions"),
+          Choice("Contacts -> vCard file", "@contacts"),
+          Choice("Agenda -> iCalendar file", "@agenda"),
+          Choice("Actions -> iCalendar file", "@actions"),
           Line(),
           Choice("Library -> file", "library"),
           Choice("Contacts -> file", "contacts"),
@@ -57,6 +60,17 @@ QList<TransferChoice> ExportChoices() {
 int SkipSeparator(const QList<TransferChoice>& choices, int index) {
   while (index >= 0 && index < choices.size() && choices[index].IsSeparator()) ++index;
   return index < choices.size() ? index : -1;
+}
+
+QString ExchangeExportFile(const QString& appFolder) {
+  return QDir(appFolder).filePath(QString::fromLatin1(kExchangeFileName));
+}
+
+QString ExchangeImportFile(const QString& appFolder) {
+  const QString current = ExchangeExportFile(appFolder);
+  const QString old = QDir(appFolder).filePath(QString::fromLatin1(kOldExchangeFileName));
+  if (!QFileInfo::exists(current) && QFileInfo::exists(old)) return old;
+  return current;
 }
 
 QChar SeparatorAt(int index) {

@@ -30,8 +30,15 @@ QList<TransferChoice> ExportChoices();
 // end).
 int SkipSeparator(const QList<TransferChoice>& choices, int index);
 
-// The file field's fixed text for the exchange entries.
-inline constexpr char kExchangeFileName[] = "exchange.mdb";
+// The library exchange file of the app folder, which the exchange export writes and creates
+// when it is missing. An exchange file of the earlier Windows versions (.mdb) is still read
+// when no new one is there.
+inline constexpr char kExchangeFileName[] = "exchange.sqlite";
+inline constexpr char kOldExchangeFileName[] = "exchange.mdb";
+// The file the exchange import reads from the app folder: the new one when it exists, else an
+// old one when that exists, else the new one's name.
+QString ExchangeImportFile(const QString& appFolder);
+QString ExchangeExportFile(const QString& appFolder);
 
 // What the import screen gets: the import, the file and the separator of its fields.
 struct ImportRequest {

@@ -67,7 +67,8 @@ QToolButton* BrowseButton(const QString& name, const QString& tip, QWidget* pare
   return button;
 }
 
-QString ExchangeFile() { return QDir(Paths().appFolder).filePath(QString::fromLatin1(kExchangeFileName)); }
+QString ImportExchangeFile() { return QDir::toNativeSeparators(ExchangeImportFile(Paths().appFolder)); }
+QString ExportExchangeFile() { return QDir::toNativeSeparators(ExchangeExportFile(Paths().appFolder)); }
 
 }  // namespace
 
@@ -251,14 +252,14 @@ void FileControl::ChooseImport(int index) {
   const QList<TransferChoice> choices = ImportChoices();
   index = SkipSeparator(choices, index);
   importChoice_->setCurrentIndex(index);
-  if (importFile_->text() == QDir::toNativeSeparators(ExchangeFile())) importFile_->clear();
+  if (importFile_->text() == ImportExchangeFile()) importFile_->clear();
   importFile_->setEnabled(true);
   importBrowse_->setEnabled(true);
   separator_->setEnabled(true);
   if (index < 0) return;
   const TransferChoice& c = choices[index];
   if (c.field == TransferChoice::Field::Exchange) {
-    importFile_->setText(QDir::toNativeSeparators(ExchangeFile()));
+    importFile_->setText(ImportExchangeFile());
     importFile_->setEnabled(false);
     importBrowse_->setEnabled(false);
   }
@@ -269,13 +270,13 @@ void FileControl::ChooseExport(int index) {
   const QList<TransferChoice> choices = ExportChoices();
   index = SkipSeparator(choices, index);
   exportChoice_->setCurrentIndex(index);
-  if (exportFile_->text() == QDir::toNativeSeparators(ExchangeFile())) exportFile_->clear();
+  if (exportFile_->text() == ExportExchangeFile()) exportFile_->clear();
   exportFile_->setEnabled(true);
   exportBrowse_->setEnabled(true);
   if (index < 0) return;
   const TransferChoice& c = choices[index];
   if (c.field == TransferChoice::Field::Exchange) {
-    exportFile_->setText(QDir::toNativeSeparators(ExchangeFile()));
+    exportFile_->setText(ExportExchangeFile());
     exportFile_->setEnabled(false);
     exportBrowse_->setEnabled(false);
   }

@@ -141,7 +141,7 @@ TEST_F(FileControlScreen, ChoicesFillTheFileFieldAndExportsStartTheirSearch) {
   Choose(s->ExportChoice(), 1);
   EXPECT_EQ(s->ExportChoice()->currentText(), "Library Exchange");
   EXPECT_FALSE(s->ExportFile()->isEnabled());
-  EXPECT_TRUE(s->ExportFile()->text().endsWith("exchange.mdb"));
+  EXPECT_TRUE(s->ExportFile()->text().endsWith("exchange.sqlite"));
   Choose(s->ExportChoice(), s->ExportChoice()->findText("Contacts -> file"));
   EXPECT_TRUE(s->ExportFile()->isEnabled());
   EXPECT_TRUE(s->ExportFile()->text().isEmpty());

@@ -1,0 +1,17 @@
+#include "core/exchange/import_kinds.h"
+
+namespace vilmara {
+
+ImportReading ReadContactImport(Database&, const ImportJob&) {
+  ImportReading reading;
+  reading.errors << QStringLiteral("This import is not available yet.");
+  return reading;
+}
+
+ImportOutcome RunContactImport(Database&, const ImportJob&, const ImportReading&, qint64, const ImportProgress&) {
+  ImportOutcome outcome;
+  outcome.error = QStringLiteral("This import is not available yet.");
+  return outcome;
+}
+
+}  // namespace vilmara

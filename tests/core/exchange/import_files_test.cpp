@@ -194,4 +194,31 @@ TEST_F(ImportFiles, ACancelledImportLeavesNothing) {
   EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);
 }
 
+TEST_F(ImportFiles, FileControlCodesNameTheirKindAndABankStatementInXmlIsRead) {
+  const QString csv = File("bank.csv", "01-02-2025;12,50;B;Gift\r\n");
+  const QString xml = File("bank.xml", "\xEF\xBB\xBF  <?xml version=\"1.0\"?><Document/>");
+  struct Case {
+    const char* code;
+    QString path;
+    std::optional<ImportKind> kind;
+  };
+  const Case cases[] = {
+      {"act_csv", csv, ImportKind::ActionsCsv},
+      {"tax_giro", csv, ImportKind::TransactionsGirotel},
+      {"tax_rabo", xml, ImportKind::TransactionsCamt},
+      {"tax_csv", xml, ImportKind::TransactionsCamt},
+      {"ag_csv", xml, ImportKind::AgendaCsv},  // only the bank kinds read statements
+      {"con_oyl", csv, ImportKind::ContactsOyl},
+      {"lib_exch", csv, ImportKind::LibraryExchange},
+      {"ag_ical", csv, ImportKind::AgendaICalendar},
+      {"backup", csv, std::nullopt},
+      {"", csv, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ImportKindFor(QString::fromLatin1(c.code), c.path), c.kind) << c.code;
+  EXPECT_TRUE(IsMemberAdministration(ImportKind::ContactsTarsin));
+  EXPECT_FALSE(IsMemberAdministration(ImportKind::ContactsCsv));
+  EXPECT_TRUE(NeedsClassAndParish(ImportKind::TransactionsCamt));
+  EXPECT_FALSE(NeedsClassAndParish(ImportKind::TransactionsRabo));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <cstdio>
 
 #include "cli/command_line.h"
 #include "core/base/app_paths.h"
@@ -27,7 +28,17 @@ int main(int argc, char* argv[]) {
       QCoreApplication::setApplicationName(QStringLiteral("Vilmara"));
       status = vilmara::RunCommandLineTool(arguments, out, err);
     }
-    if (status >= 0) return status;
+    if (status >= 0) {
+      // Output that could not be written (a full disk, a closed pipe) is a failure, not a
+      // result: a script must not take a cut-off list for the whole.
+      out.flush();
+      if (status == 0 && (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        err << "vilmara: the output could not be written.\n";
+        err.flush();
+        return 1;
+      }
+      return status;
+    }
   }
 
   vilmara::Application app(argc, argv);

@@ -219,7 +219,8 @@ class Checker {
   }
 
   // The family type of a son or a daughter. Lists of older versions spell the son "Sun";
-  // either is found. When the list has neither, the first line that needs it says so.
+  // either is found. The whole text must agree: "Son-in-law" is no son. When the list has
+  // neither, the first line that needs it says so.
   QVariant ChildType(int line, const QString& column, bool son) {
     Child& child = son ? son_ : daughter_;
     if (!child.looked) {
@@ -233,10 +234,6 @@ class Checker {
           child.id = exact->toLongLong();
           break;
         }
-      }
-      for (const QString& name : names) {
-        if (child.id) break;
-        child.id = LookUpListValue(db_, QStringLiteral("FamilyTypes"), name);
       }
     }
     if (!child.id) {

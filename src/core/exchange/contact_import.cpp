@@ -332,7 +332,7 @@ void ReadCsv(Database& db, const ImportJob& job, ImportReading* reading) {
 
     ImportRecord record;
     record.line = line;
-    record.listText = f[3] + QStringLiteral(", ") + f[4] + QStringLiteral(" (") + f[0] + QLatin1Char(')');
+    record.listText = JoinParts({f[3], f[4]}, QStringLiteral(", ")) + QStringLiteral(" (") + f[0] + QLatin1Char(')');
     record.values = v;
     reading->records << record;
   }
@@ -378,8 +378,7 @@ void ReadMembers(Database& db, const ImportJob& job, ImportReading* reading) {
     // A deceased member is named in the results, whichever members were chosen; an empty
     // status is no death.
     if (!status.isEmpty() && OccursIn(status, "3,overleden"))
-      reading->deceased << f[1] + QStringLiteral(", ") + JoinParts({f[6], f[5]}, QStringLiteral(" ")) +
-                               QStringLiteral(", ") + f[7];
+      reading->deceased << JoinParts({f[1], JoinParts({f[6], f[5]}, QStringLiteral(" ")), f[7]}, QStringLiteral(", "));
     if (!OccursIn(status, job.passiveMembers ? "8,passief" : "1,actief")) continue;
     ++reading->countedLines;
 
@@ -433,7 +432,7 @@ void ReadMembers(Database& db, const ImportJob& job, ImportReading* reading) {
 
     ImportRecord record;
     record.line = line;
-    record.listText = surname + QStringLiteral(", ") + f[7] + QStringLiteral(" (") + f[1] + QLatin1Char(')');
+    record.listText = JoinParts({surname, f[7]}, QStringLiteral(", ")) + QStringLiteral(" (") + f[1] + QLatin1Char(')');
     record.values = v;
     reading->records << record;
   }

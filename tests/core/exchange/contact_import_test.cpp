@@ -287,8 +287,16 @@ TEST_F(ContactImport, ImportingTheSameFileTwiceAddsNothing) {
     const QString path = dir.filePath("generated.csv");
     ASSERT_TRUE(WriteMemberFile(path, c.layout, options, nullptr, &summary));
     ASSERT_GT(summary.children, 20);
+    EXPECT_EQ(MemberFileText(c.layout, options), MemberFileText(c.layout, options));
 
-    const ImportOutcome first = ImportAll({c.kind, path});
+    ImportReading reading;
+    const ImportOutcome first = ImportAll({c.kind, path}, &reading);
+    EXPECT_EQ(reading.linesRead, summary.lines);
+    EXPECT_EQ(reading.deceased.size(), summary.deceased);
+    if (c.kind != ImportKind::ContactsCsv) {
+      EXPECT_GT(summary.deceased, 0);
+      EXPECT_GT(summary.passive, 0);
+    }
     EXPECT_TRUE(first.counts.contains(QStringLiteral("Nr of families added: %1").arg(summary.households)));
     EXPECT_TRUE(first.counts.contains(QStringLiteral("Nr of partners updated: %1").arg(summary.partners)));
     EXPECT_TRUE(first.counts.contains(QStringLiteral("Nr of family members added: %1").arg(summary.children)));

@@ -10,6 +10,7 @@
 #include "core/exchange/import_files.h"
 #include "core/records/starter_set.h"
 #include "core/sample/member_file.h"
+#include "core/sample/sample_parish.h"
 #include "test_database.h"
 
 using namespace vilmara;
@@ -562,6 +563,41 @@ TEST_F(ContactImport, ACancelledImportLeavesNothing) {
   EXPECT_EQ(calls, reading.records.size() / 2);
   EXPECT_EQ(Count("Contacts"), 0);
   EXPECT_EQ(Count("Family"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A generated export into the demo parish, as a user tries it: every list value of the file is
+// in the parish's lists, and the parish's own households stay as they were.
+TEST(ContactImportDemo, AGeneratedExportGoesIntoTheDemoParish) {
+  QTemporaryDir dir;
+  SampleOptions options;
+  options.size = SampleSize::Demo;
+  options.baseDate = QDate(2025, 6, 1);
+  CreateSampleDatabase(dir.filePath("demo.dat"), options);
+  auto db = Database::Open(dir.filePath("demo.dat"));
+  const RowSet before = db->OpenRecords("select * from Contacts order by con_id");
+
+  MemberFileOptions file;
+  file.households = 40;
+  MemberFileSummary summary;
+  const QString path = dir.filePath("members.csv");
+  ASSERT_TRUE(WriteMemberFile(path, MemberFileLayout::Oyl, file, nullptr, &summary));
+  const ImportJob job{ImportKind::ContactsOyl, path};
+  ImportReading reading = ReadImportFile(*db, job);
+  ASSERT_TRUE(reading.Ok()) << reading.errors.join('\n').toStdString();
+  for (ImportRecord& r : reading.records) r.marked = true;
+  const qint64 type = db->QueryValue("select type_id from ContactTypes where type_val='Member household'")->toLongLong();
+  const ImportOutcome outcome = RunImport(*db, job, reading, type);
+  ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+  EXPECT_TRUE(outcome.counts.contains(QStringLiteral("Nr of families added: %1").arg(summary.households)));
+  EXPECT_EQ(db->QueryValue("select count(*) from Contacts")->toInt(), before.Count() + summary.households);
+
+  const RowSet after = db->OpenRecords("select * from Contacts order by con_id");
+  for (int r = 0; r < before.Count(); ++r)
+    for (int c = 0; c < before.ColumnCount(); ++c) ASSERT_EQ(after.At(r, c), before.At(r, c)) << r << " " << c;
 }
 
 }  // namespace

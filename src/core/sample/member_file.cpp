@@ -78,7 +78,8 @@ Person Adult(Random& rnd, const QDate& base, bool male, Relation relation) {
   p.birth = YearsBefore(rnd, base, 24, 88);
   if (rnd.Chance(85)) p.baptism = p.birth.addDays(rnd.Between(20, 300));
   p.membership = rnd.Chance(75) ? QStringLiteral("Confessing member") : QStringLiteral("Baptised member");
-  if (p.membership == QStringLiteral("Confessing member")) p.confession = p.birth.addYears(rnd.Between(16, 30));
+  if (p.membership == QStringLiteral("Confessing member"))
+    p.confession = std::min(p.birth.addYears(rnd.Between(16, 30)), base);
   if (rnd.Chance(70)) p.email = Email(rnd, p);
   if (rnd.Chance(60)) p.mobile = QStringLiteral("06-%1").arg(rnd.Between(10000000, 99999999));
   return p;
@@ -133,8 +134,13 @@ std::vector<Household> MakeHouseholds(const MemberFileOptions& o) {
       h.people.push_back(head);
     } else {
       Person partner = Adult(rnd, o.baseDate, !head.male, Relation::Partner);
-      partner.birth = head.birth.addDays(rnd.Between(-2000, 2000));
-      if (partner.birth > o.baseDate.addYears(-20)) partner.birth = o.baseDate.addYears(-20);
+      // Of about the head's age, and baptised and confessing as many days after that birth.
+      QDate born = head.birth.addDays(rnd.Between(-2000, 2000));
+      if (born > o.baseDate.addYears(-20)) born = o.baseDate.addYears(-20);
+      const qint64 shift = partner.birth.daysTo(born);
+      partner.birth = born;
+      if (partner.baptism.isValid()) partner.baptism = partner.baptism.addDays(shift);
+      if (partner.confession.isValid()) partner.confession = std::min(partner.confession.addDays(shift), o.baseDate);
       head.marriage = std::max(head.birth, partner.birth).addYears(rnd.Between(21, 32));
       if (head.marriage > o.baseDate) head.marriage = o.baseDate.addDays(-rnd.Between(30, 900));
       partner.marriage = head.marriage;
@@ -167,7 +173,10 @@ std::vector<Household> MakeHouseholds(const MemberFileOptions& o) {
       if (born < o.baseDate.addYears(-18) && rnd.Chance(40)) {
         child.membership = QStringLiteral("Confessing member");
         child.confession = born.addYears(rnd.Between(17, 22));
-        if (child.confession > o.baseDate) child.confession = QDate();
+        if (child.confession > o.baseDate) {
+          child.confession = QDate();
+          child.membership = QStringLiteral("Baptised member");
+        }
       }
       child.deceased = rnd.Chance(1);
       h.people.push_back(child);

@@ -573,7 +573,8 @@ class HouseholdWriter {
     if (memberKind_) {
       QString memberNotes = current.At(0, 2).toString();
       const QString addition = QStringLiteral(" & ") + v[kFirstNames].toString();
-      if (!v[kFirstNames].toString().isEmpty() && !memberNotes.contains(addition))
+      if (memberNotes.isEmpty()) memberNotes = v[kFirstNames].toString();
+      else if (!v[kFirstNames].toString().isEmpty() && !memberNotes.contains(addition))
         memberNotes = CutTo(memberNotes + addition, 100);
       updatePartner_.Run({v[kFullname], v[kInitials], v[kFirstname], TextOrNull(email), TextOrNull(memberNotes),
                           v[kBirthday], v[kBaptday], v[kProfday], v[kSex], v[kMember],

@@ -52,6 +52,9 @@ QString UsageText() {
       "  --new-database FILE    create a new empty database at FILE and exit\n"
       "  --sample-database FILE [--size demo|large]\n"
       "                         write a new database holding a sample parish and exit\n"
+      "  --sample-member-file FILE [--layout oyl|tarsin|contacts] [--households N]\n"
+      "                         write a made-up member administration export (or contacts\n"
+      "                         file) to try the household import with, and exit\n"
       "  --demo                 try Vilmara on a demo parish, apart from your own data\n"
       "  --exit-after-start     end as soon as the main window has shown (to time start-up)\n"
       "  --query SQL            print the rows of one statement that only reads, as CSV:\n"
@@ -93,6 +96,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
     return 0;
   }
   if (const int status = RunSampleDatabaseTool(arguments, out, err); status >= 0) return status;
+  if (const int status = RunSampleMemberFileTool(arguments, out, err); status >= 0) return status;
   bool wantsQuery = false;
   bool noStatement = false;
   OptionValue(arguments, QStringLiteral("--query"), &wantsQuery, &noStatement);

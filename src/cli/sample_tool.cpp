@@ -7,6 +7,7 @@
 
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
+#include "core/sample/member_file.h"
 #include "core/sample/sample_parish.h"
 #include "core/records/settings.h"
 
@@ -82,6 +83,49 @@ int RunSampleDatabaseTool(const QStringList& arguments, QTextStream& out, QTextS
   }
   out << "Wrote a " << (options.size == SampleSize::Large ? "large" : "demo") << " sample parish to " << file << " in "
       << QString::number(static_cast<double>(timer.elapsed()) / 1000.0, 'f', 1) << " s.\n";
+  return 0;
+}
+
+int RunSampleMemberFileTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  bool wantsFile = false;
+  const QString file = Option(arguments, QStringLiteral("--sample-member-file"), &wantsFile);
+  if (!wantsFile) return -1;
+  if (file.isEmpty()) {
+    err << "vilmara: --sample-member-file needs the name of the file to create.\n";
+    return 2;
+  }
+  bool wantsLayout = false;
+  bool wantsHouseholds = false;
+  const QString layoutText = Option(arguments, QStringLiteral("--layout"), &wantsLayout).toLower();
+  const QString householdsText = Option(arguments, QStringLiteral("--households"), &wantsHouseholds);
+  MemberFileLayout layout = MemberFileLayout::Oyl;
+  if (layoutText == QLatin1String("tarsin")) layout = MemberFileLayout::Tarsin;
+  else if (layoutText == QLatin1String("contacts")) layout = MemberFileLayout::ContactsCsv;
+  else if (wantsLayout && layoutText != QLatin1String("oyl")) {
+    err << "vilmara: --layout must be oyl, tarsin or contacts, not \"" << layoutText << "\".\n";
+    return 2;
+  }
+  MemberFileOptions options;
+  options.baseDate = Today();
+  if (wantsHouseholds) {
+    bool ok = false;
+    options.households = householdsText.toInt(&ok);
+    if (!ok || options.households < 1 || options.households > 100000) {
+      err << "vilmara: --households must be a number from 1 to 100000.\n";
+      return 2;
+    }
+  }
+  if (QFileInfo::exists(file)) {
+    err << "vilmara: the file " << file << " already exists; it was left as it is.\n";
+    return 1;
+  }
+  QString error;
+  MemberFileSummary summary;
+  if (!WriteMemberFile(file, layout, options, &error, &summary)) {
+    err << "vilmara: the member file " << file << " could not be written: " << error << "\n";
+    return 1;
+  }
+  out << "Wrote " << summary.lines << " lines of " << options.households << " households to " << file << ".\n";
   return 0;
 }
 

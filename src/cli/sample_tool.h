@@ -10,6 +10,11 @@ namespace vilmara {
 // without --sample-database, and --demo together with --app-folder.
 int RunSampleDatabaseTool(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// --sample-member-file FILE [--layout oyl|tarsin|contacts] [--households N]: writes a made-up
+// export of a member administration (or a contacts file) to try the household import with.
+// Answers the exit status, or -1 when the arguments do not ask for it.
+int RunSampleMemberFileTool(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
 // True when the arguments ask for the demo (--demo).
 bool DemoRequested(const QStringList& arguments);
 

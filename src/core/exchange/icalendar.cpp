@@ -63,6 +63,10 @@ bool KeepsAsSeries(const icalrecurrencetype& r, const icaltimetype& start) {
     return false;
   if (!IsEmptyList(r.by_month) && !(r.by_month[1] == ICAL_RECURRENCE_ARRAY_MAX && r.by_month[0] == start.month))
     return false;
+  // A series here keeps the day of the month and falls back to a shorter month's last day;
+  // the rule skips the months (and years) that lack the day. Those dates differ.
+  if (r.freq == ICAL_MONTHLY_RECURRENCE && start.day > 28) return false;
+  if (r.freq == ICAL_YEARLY_RECURRENCE && start.month == 2 && start.day == 29) return false;
   return r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE ||
          r.freq == ICAL_YEARLY_RECURRENCE;
 }
@@ -83,12 +87,15 @@ QDate LastOccurrence(const icalrecurrencetype& r, const icaltimetype& start) {
   icalrecur_iterator* it = icalrecur_iterator_new(r, start);
   if (!it) return {};
   icaltimetype last = icaltime_null_time();
+  // A series longer than this is no series anyone keeps in an agenda; a rule that reaches it
+  // is read as its first date rather than cut short without a word.
+  const int most = 100000;
   int guard = 0;
-  for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next) && guard < 100000;
-       next = icalrecur_iterator_next(it), ++guard)
-    last = next;
+  icaltimetype next = icalrecur_iterator_next(it);
+  for (; !icaltime_is_null_time(next) && guard < most; next = icalrecur_iterator_next(it), ++guard) last = next;
+  const bool endless = !icaltime_is_null_time(next);
   icalrecur_iterator_free(it);
-  return icaltime_is_null_time(last) ? QDate() : QDate(last.year, last.month, last.day);
+  return icaltime_is_null_time(last) || endless ? QDate() : QDate(last.year, last.month, last.day);
 }
 
 void ReadEvent(icalcomponent* c, CalendarFile& file) {
@@ -116,12 +123,18 @@ void ReadEvent(icalcomponent* c, CalendarFile& file) {
   }
   if (icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
     const icalrecurrencetype r = icalproperty_get_rrule(rule);
-    if (KeepsAsSeries(r, start)) {
+    // Dates added to the rule or taken out of it make a series this program has no way to keep.
+    const bool moreRules = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY) ||
+                           icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY) ||
+                           icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY);
+    const QDate last = !moreRules && KeepsAsSeries(r, start) ? LastOccurrence(r, start) : QDate();
+    if (last.isValid()) {
       e.repeat = RepeatOf(r.freq);
-      e.lastDate = LastOccurrence(r, start);
+      e.lastDate = last;
     } else {
-      file.problems << QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
-                           .arg(e.subject, e.date.toString(Qt::ISODate));
+      e.repeatProblem = QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
+                            .arg(e.subject, e.date.toString(Qt::ISODate));
+      file.problems << e.repeatProblem;
     }
   }
   file.events << e;

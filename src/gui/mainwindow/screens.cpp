@@ -11,6 +11,7 @@
 #include "gui/contacts/specialdays_list.h"
 #include "gui/contacts/stats_contacts.h"
 #include "gui/contacts/visit_list.h"
+#include "gui/exchange/card_export.h"
 #include "gui/filecontrol/about.h"
 #include "gui/filecontrol/delete_chooser.h"
 #include "gui/filecontrol/filecontrol.h"
@@ -124,6 +125,7 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kSearchResults, [] { return new SearchResults(); });
   RegisterScreen(screen::kSqlQuery, [] { return new SqlQuery(); });
   RegisterSearchActions();
+  RegisterCardExport();
   RegisterScreen(screen::kFilecontrol, [] { return new FileControl(); });
   RegisterScreen(screen::kDelete, [] { return new DeleteChooser(); });
   RegisterScreen(screen::kSynch, [] { return new Synch(); });

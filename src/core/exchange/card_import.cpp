@@ -187,32 +187,50 @@ void ReadTasks(Database& db, const CalendarFile& file, ImportReading* reading) {
 }
 
 // A blank value of the file leaves what the contact has: a card without an address says
-// nothing about where the household lives.
+// nothing about where the household lives. The birth date and the notes, which the contact
+// card keeps with more care than an address book does, are only filled in where they are empty.
 const char kUpdateContact[] =
     "update Contacts set con_adres1 = coalesce(nullif(?, ''), con_adres1), "
     "con_adres2 = coalesce(nullif(?, ''), con_adres2), con_postcode = coalesce(nullif(?, ''), con_postcode), "
     "con_city = coalesce(nullif(?, ''), con_city), con_telhome = coalesce(nullif(?, ''), con_telhome), "
     "con_telwork = coalesce(nullif(?, ''), con_telwork), con_telgsm = coalesce(nullif(?, ''), con_telgsm), "
     "con_email = coalesce(nullif(?, ''), con_email), con_fax = coalesce(nullif(?, ''), con_fax), "
-    "con_birthday = coalesce(?, con_birthday), "
+    "con_birthday = coalesce(con_birthday, ?), "
     "con_notes = case when coalesce(con_notes, '') = '' then nullif(?, '') else con_notes end "
     "where con_id = ?";
 
-// Writes one contact; true when it was added, false when an existing one was changed.
-bool WriteContact(Database& db, const QVariantList& v, qint64 typeId) {
-  const auto found = db.QueryValue(
-      QStringLiteral("select con_id from Contacts where con_fullname = ? and coalesce(con_firstname, '') = ? "
-                     "collate nocase order by con_id limit 1"),
+// Writes one contact; true when it was added, false when an existing one was changed. A
+// contact is known by its name and first name. Where several share them (a father and son of
+// one name), each card of the import takes another one, the one with its birth date first, so
+// that a file read back does not write one household's address over its namesake's.
+bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, QSet<qint64>* written) {
+  const RowSet namesakes = db.OpenRecords(
+      QStringLiteral("select con_id, con_birthday from Contacts where con_fullname = ? and "
+                     "coalesce(con_firstname, '') = ? collate nocase order by con_id"),
       {v[contact::Name], v[contact::FirstName]});
+  const QString birthday = v[contact::Birthday].toString();
+  qint64 found = 0;
+  for (const bool fresh : {true, false}) {
+    for (const bool sameBirthday : {true, false}) {
+      for (int r = 0; r < namesakes.Count() && !found; ++r) {
+        const qint64 id = namesakes.At(r, 0).toLongLong();
+        if (fresh && written->contains(id)) continue;
+        if (sameBirthday && (birthday.isEmpty() || namesakes.At(r, 1).toString() != birthday)) continue;
+        found = id;
+      }
+    }
+  }
   if (!found) {
     db.RunSql(QStringLiteral("insert into Contacts (con_type_id, con_fullname, con_initials, con_firstname, "
                              "con_adres1, con_adres2, con_postcode, con_city, con_telhome, con_telwork, con_telgsm, "
                              "con_email, con_fax, con_birthday, con_notes) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, nullif(?, ''))"),
               QVariantList{typeId} + v);
+    written->insert(db.LastInsertId());
     return true;
   }
-  db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{*found});
+  db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{found});
+  written->insert(found);
   return false;
 }
 
@@ -256,6 +274,7 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
   for (const ImportRecord& r : reading.records) selected += r.marked ? 1 : 0;
   int added = 0, changed = 0, repetitions = 0, done = 0;
   QStringList notes;
+  QSet<qint64> contactsWritten;
   try {
     Transaction transaction(db);
     for (const ImportRecord& r : reading.records) {
@@ -263,7 +282,7 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
       const QVariantList& v = r.values;
       switch (job.kind) {
         case ImportKind::ContactsVCard:
-          ++(WriteContact(db, v, typeId) ? added : changed);
+          ++(WriteContact(db, v, typeId, &contactsWritten) ? added : changed);
           break;
         case ImportKind::AgendaICalendar: {
           db.RunSql(QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "

@@ -129,6 +129,22 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
                                        "Known to the elders"}));
   EXPECT_EQ(Row(rows, 1), (QStringList{"2", "Jansen", "P.", "Piet", "", "", "", "", "038-3", "", "", "", "",
                                        "<null>", "<null>"}));
+
+  // A father and son of one name: each card changes its own contact, found by its birth date
+  // first, and no card writes over the one another card of the file has changed.
+  RunSql("delete from Contacts");
+  RunSql("insert into Contacts (con_fullname, con_firstname, con_birthday) values ('Berg', 'Jan', '1950-03-01'), "
+         "('Berg', 'Jan', '1980-07-12')");
+  const QString namesakes = File("namesakes.vcf",
+                                 "BEGIN:VCARD\r\nN:Berg;Jan;;;\r\nBDAY:1980-07-12\r\nTEL:06-son\r\nEND:VCARD\r\n"
+                                 "BEGIN:VCARD\r\nN:Berg;Jan;;;\r\nTEL:038-father\r\nEND:VCARD\r\n"
+                                 "BEGIN:VCARD\r\nN:Berg;Jan;;;\r\nBDAY:2011-01-01\r\nEMAIL:again@example.net\r\n"
+                                 "END:VCARD\r\n");
+  EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, namesakes, 2).counts.mid(2),
+            (QStringList{"Nr of records added: 0", "Nr of records changed: 3"}));
+  EXPECT_EQ(QueryList("select con_birthday || ' ' || coalesce(con_telhome, '') || ' ' || coalesce(con_email, '') "
+                      "from Contacts order by con_id"),
+            "1950-03-01 038-father again@example.net;1980-07-12 06-son ");
 }
 
 TEST_F(CardImport, AppointmentsWithTheirSeries) {

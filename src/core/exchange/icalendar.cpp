@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 #include <cstdlib>
@@ -98,7 +99,9 @@ QDate LastOccurrence(const icalrecurrencetype& r, const icaltimetype& start) {
   return icaltime_is_null_time(last) || endless ? QDate() : QDate(last.year, last.month, last.day);
 }
 
-void ReadEvent(icalcomponent* c, CalendarFile& file) {
+// `changed`: the UIDs of series of which the file holds occurrences changed one by one
+// (moved or renamed, each its own VEVENT with a RECURRENCE-ID).
+void ReadEvent(icalcomponent* c, CalendarFile& file, const QSet<QString>& changed) {
   CalendarEvent e;
   e.subject = Text(icalcomponent_get_summary(c));
   e.location = Text(icalcomponent_get_location(c));
@@ -124,9 +127,11 @@ void ReadEvent(icalcomponent* c, CalendarFile& file) {
   if (icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
     const icalrecurrencetype r = icalproperty_get_rrule(rule);
     // Dates added to the rule or taken out of it make a series this program has no way to keep.
+    // A changed occurrence is read as an appointment of its own; the series would repeat it.
     const bool moreRules = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY) ||
                            icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY) ||
-                           icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY);
+                           icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) ||
+                           changed.contains(Text(icalcomponent_get_uid(c)));
     const QDate last = !moreRules && KeepsAsSeries(r, start) ? LastOccurrence(r, start) : QDate();
     if (last.isValid()) {
       e.repeat = RepeatOf(r.freq);
@@ -207,15 +212,20 @@ CalendarFile ParseICalendar(const QByteArray& text) {
     file.problems << QStringLiteral("The file is not a calendar file.");
     return file;
   }
+  QSet<QString> changed;
   auto readAll = [&](icalcomponent* parent) {
+    for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(parent, ICAL_VEVENT_COMPONENT))
+      if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY) && icalcomponent_get_uid(c))
+        changed.insert(Text(icalcomponent_get_uid(c)));
     for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
-      if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) ReadEvent(c, file);
+      if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) ReadEvent(c, file, changed);
       else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT) ReadTask(c, file);
     }
   };
   const icalcomponent_kind kind = icalcomponent_isa(root.get());
-  if (kind == ICAL_VEVENT_COMPONENT) ReadEvent(root.get(), file);
+  if (kind == ICAL_VEVENT_COMPONENT) ReadEvent(root.get(), file, changed);
   else if (kind == ICAL_VTODO_COMPONENT) ReadTask(root.get(), file);
   else readAll(root.get());
   return file;

@@ -40,6 +40,9 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
       Event("Monthly from the 31st", "DTSTART:20270131T100000\r\nRRULE:FREQ=MONTHLY;COUNT=3\r\n") +
       Event("Leap day", "DTSTART;VALUE=DATE:20280229\r\nRRULE:FREQ=YEARLY;COUNT=2\r\n") +
       Event("Weekly but one", "DTSTART:20261203T200000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20261210T200000\r\n") +
+      Event("Moved once", "DTSTART:20261204T200000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n") +
+      "BEGIN:VEVENT\r\nUID:Moved once@test\r\nDTSTAMP:20261201T120000Z\r\nSUMMARY:Moved once, later\r\n"
+      "RECURRENCE-ID:20261211T200000\r\nDTSTART:20261211T210000\r\nEND:VEVENT\r\n" +
       Event("Yearly until", "DTSTART;VALUE=DATE:20260301\r\nRRULE:FREQ=YEARLY;UNTIL=20290301\r\n") +
       Event("Every other week", "DTSTART:20261201T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=5\r\n") +
       Event("Two weekdays", "DTSTART:20261201T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU,TH;COUNT=6\r\n") +
@@ -69,6 +72,9 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
       {"Monthly from the 31st", QDateTime(QDate(2027, 1, 31), QTime(10, 0)), "", CalendarRepeat::None, {}},
       {"Leap day", QDateTime(QDate(2028, 2, 29), QTime()), "", CalendarRepeat::None, {}},
       {"Weekly but one", QDateTime(QDate(2026, 12, 3), QTime(20, 0)), "", CalendarRepeat::None, {}},
+      // The changed occurrence is an appointment of its own; the series would have it twice.
+      {"Moved once", QDateTime(QDate(2026, 12, 4), QTime(20, 0)), "", CalendarRepeat::None, {}},
+      {"Moved once, later", QDateTime(QDate(2026, 12, 11), QTime(21, 0)), "", CalendarRepeat::None, {}},
       {"Yearly until", QDateTime(QDate(2026, 3, 1), QTime()), "", CalendarRepeat::Yearly, QDate(2029, 3, 1)},
       {"Every other week", QDateTime(QDate(2026, 12, 1), QTime(10, 0)), "", CalendarRepeat::None, {}},
       {"Two weekdays", QDateTime(QDate(2026, 12, 1), QTime(10, 0)), "", CalendarRepeat::None, {}},
@@ -90,7 +96,7 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
   }
   EXPECT_EQ(Find(file, "Floating")->location, "Kerkstraat 1, Zwolle");
   EXPECT_EQ(Find(file, "Floating")->notes, "Bring the\nbaptism form");
-  const char* const firstDateOnly[] = {"Monthly from the 31st", "Leap day", "Weekly but one", "Every other week",
+  const char* const firstDateOnly[] = {"Monthly from the 31st", "Leap day", "Weekly but one", "Moved once", "Every other week",
                                        "Two weekdays", "Without end"};
   ASSERT_EQ(file.problems.size(), std::size(firstDateOnly) + 1) << file.problems.join('\n').toStdString();
   for (size_t i = 0; i < std::size(firstDateOnly); ++i) {

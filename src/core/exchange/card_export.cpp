@@ -26,9 +26,9 @@ QHash<qint64, QVariantList> RowsById(Database& db, const QString& columns, const
       params << id;
       marks << QStringLiteral("?");
     }
-    const RowSet set = db.OpenRecords(QStringLiteral("select %1, %2 from %3 where %1 in (%4)")
-                                          .arg(key, columns, table, marks.join(QLatin1Char(','))),
-                                      params);
+    const RowSet set = db.OpenRecords(
+        QStringLiteral("select %1, %2 from %3 where %1 in (%4)").arg(key, columns, table, marks.join(QLatin1Char(','))),
+        params);
     for (int r = 0; r < set.Count(); ++r) {
       QVariantList row;
       for (int c = 1; c < set.ColumnCount(); ++c) row << set.ValueAt(r, c);
@@ -147,7 +147,8 @@ QString CardExportFormat(SearchKind kind) {
 CardExportResult ExportCards(Database& db, SearchKind kind, const QList<qint64>& ids, const QString& path) {
   CardExportResult result;
   if (!IsCardExportKind(kind)) {
-    result.error = QStringLiteral("Only contacts, appointments and actions can be written to a vCard or iCalendar file.");
+    result.error =
+        QStringLiteral("Only contacts, appointments and actions can be written to a vCard or iCalendar file.");
     return result;
   }
   QByteArray bytes;

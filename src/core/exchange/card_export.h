@@ -11,10 +11,10 @@ class Database;
 // What an export of found records to an address book or calendar file came to.
 struct CardExportResult {
   bool ok = false;
-  int written = 0;   // cards, appointments or tasks in the file
-  int skipped = 0;   // records the file format cannot hold: a contact without any name, an
-                     // appointment without a date
-  QString error;     // why no file was written
+  int written = 0;  // cards, appointments or tasks in the file
+  int skipped = 0;  // records the file format cannot hold: a contact without any name, an
+                    // appointment without a date
+  QString error;    // why no file was written
 };
 
 // True for the kinds that go to these files: contacts (vCard), appointments and actions

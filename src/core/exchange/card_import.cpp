@@ -17,7 +17,22 @@ namespace {
 
 // The values of one record, by position in ImportRecord::values.
 namespace contact {
-enum { Name, Initials, FirstName, Street, Street2, PostCode, City, TelHome, TelWork, TelCell, Email, Fax, Birthday, Note };
+enum {
+  Name,
+  Initials,
+  FirstName,
+  Street,
+  Street2,
+  PostCode,
+  City,
+  TelHome,
+  TelWork,
+  TelCell,
+  Email,
+  Fax,
+  Birthday,
+  Note
+};
 }
 namespace appointment {
 enum { Date, Start, End, Subject, Place, Notes, Marker, RepeatProblem };
@@ -62,7 +77,9 @@ class Reader {
   int item_ = 0;
 };
 
-QVariant DateOrNull(const QDate& date) { return date.isValid() ? QVariant(IsoDate(date)) : QVariant(QMetaType::fromType<QString>()); }
+QVariant DateOrNull(const QDate& date) {
+  return date.isValid() ? QVariant(IsoDate(date)) : QVariant(QMetaType::fromType<QString>());
+}
 
 std::optional<QByteArray> ReadBytes(const QString& path, ImportReading* reading) {
   QFile file(path);
@@ -95,8 +112,8 @@ void ReadCards(const QString& text, ImportReading* reading) {
     const QString firstName = r.Cut(p.givenName, 20, "First name");
     ImportRecord record;
     record.line = r.Item();
-    record.listText = p.familyName.isEmpty() ? p.formattedName.trimmed()
-                                             : (p.familyName + QLatin1Char(' ') + p.givenName).trimmed();
+    record.listText =
+        p.familyName.isEmpty() ? p.formattedName.trimmed() : (p.familyName + QLatin1Char(' ') + p.givenName).trimmed();
     record.values.resize(contact::Note + 1);
     record.values[contact::Name] = name;
     record.values[contact::Initials] = firstName.isEmpty() ? QString() : firstName.left(1) + QLatin1Char('.');
@@ -132,7 +149,8 @@ void ReadEvents(const CalendarFile& file, ImportReading* reading) {
     r.Next();
     const QString subject = r.Cut(e.subject, 50, "Subject");
     if (subject.isEmpty()) {
-      r.Note(QStringLiteral("Appointment %1 on %2 has no subject and is skipped.").arg(r.Item()).arg(DisplayDate(e.date)));
+      r.Note(
+          QStringLiteral("Appointment %1 on %2 has no subject and is skipped.").arg(r.Item()).arg(DisplayDate(e.date)));
       continue;
     }
     ImportRecord record;
@@ -204,10 +222,10 @@ const char kUpdateContact[] =
 // one name), each card of the import takes another one, the one with its birth date first, so
 // that a file read back does not write one household's address over its namesake's.
 bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, QSet<qint64>* written) {
-  const RowSet namesakes = db.OpenRecords(
-      QStringLiteral("select con_id, con_birthday from Contacts where con_fullname = ? and "
-                     "coalesce(con_firstname, '') = ? collate nocase order by con_id"),
-      {v[contact::Name], v[contact::FirstName]});
+  const RowSet namesakes =
+      db.OpenRecords(QStringLiteral("select con_id, con_birthday from Contacts where con_fullname = ? and "
+                                    "coalesce(con_firstname, '') = ? collate nocase order by con_id"),
+                     {v[contact::Name], v[contact::FirstName]});
   const QString birthday = v[contact::Birthday].toString();
   qint64 found = 0;
   for (const bool fresh : {true, false}) {
@@ -281,9 +299,7 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
       if (!r.marked) continue;
       const QVariantList& v = r.values;
       switch (job.kind) {
-        case ImportKind::ContactsVCard:
-          ++(WriteContact(db, v, typeId, &contactsWritten) ? added : changed);
-          break;
+        case ImportKind::ContactsVCard: ++(WriteContact(db, v, typeId, &contactsWritten) ? added : changed); break;
         case ImportKind::AgendaICalendar: {
           db.RunSql(QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "
                                    "ag_notes, ag_repeat) values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))"),

@@ -137,8 +137,9 @@ void ReadEvent(icalcomponent* c, CalendarFile& file, const QSet<QString>& change
       e.repeat = RepeatOf(r.freq);
       e.lastDate = last;
     } else {
-      e.repeatProblem = QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
-                            .arg(e.subject, e.date.toString(Qt::ISODate));
+      e.repeatProblem =
+          QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
+              .arg(e.subject, e.date.toString(Qt::ISODate));
       file.problems << e.repeatProblem;
     }
   }

@@ -14,8 +14,8 @@ bool ExportFoundCards(const FoundRecords& found) {
   const QList<qint64> ids = found.ids.isEmpty() ? FoundIds(db, found) : found.ids;
   const CardExportResult result = ExportCards(db, found.kind, ids, found.filePath);
   if (!result.ok) {
-    ShowMessage(kProblem, QStringLiteral("There is a problem with exporting this list. The reason is:\r\n\r\n") +
-                              result.error);
+    ShowMessage(kProblem,
+                QStringLiteral("There is a problem with exporting this list. The reason is:\r\n\r\n") + result.error);
     return false;
   }
   QString text = QStringLiteral("The information has been exported to the %1.").arg(CardExportFormat(found.kind));

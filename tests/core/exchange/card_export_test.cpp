@@ -71,16 +71,17 @@ TEST_F(CardExport, TheDemoParishReadsBackEqual) {
   EXPECT_GT(withBirthday, 50);
 
   // Read back by the import, every card finds its own contact again and leaves it as it was.
-  const QString before = QueryList("select group_concat(coalesce(con_adres1,'') || '|' || coalesce(con_telhome,'') || "
-                                   "'|' || coalesce(con_email,'') || '|' || coalesce(con_birthday,''), ';') "
-                                   "from (select * from Contacts order by con_id)");
+  const QString before = QueryList(
+      "select group_concat(coalesce(con_adres1,'') || '|' || coalesce(con_telhome,'') || "
+      "'|' || coalesce(con_email,'') || '|' || coalesce(con_birthday,''), ';') "
+      "from (select * from Contacts order by con_id)");
   const int contactsBefore = QueryValue("select count(*) from Contacts")->toInt();
   ImportReading reading = ReadImportFile(t.db(), {ImportKind::ContactsVCard, Path("contacts.vcf")});
   ASSERT_TRUE(reading.Ok());
   for (ImportRecord& record : reading.records) record.marked = true;
   const ImportOutcome outcome = RunImport(t.db(), {ImportKind::ContactsVCard, Path("contacts.vcf")}, reading, 2);
-  EXPECT_EQ(outcome.counts.mid(2), (QStringList{"Nr of records added: 0",
-                                                QStringLiteral("Nr of records changed: %1").arg(contacts.Count())}));
+  EXPECT_EQ(outcome.counts.mid(2),
+            (QStringList{"Nr of records added: 0", QStringLiteral("Nr of records changed: %1").arg(contacts.Count())}));
   EXPECT_EQ(QueryValue("select count(*) from Contacts")->toInt(), contactsBefore);
   EXPECT_EQ(QueryList("select group_concat(coalesce(con_adres1,'') || '|' || coalesce(con_telhome,'') || "
                       "'|' || coalesce(con_email,'') || '|' || coalesce(con_birthday,''), ';') "
@@ -112,8 +113,8 @@ TEST_F(CardExport, TheDemoParishReadsBackEqual) {
   const RowSet actions = OpenRecords(
       "select act_id, act_notes, act_start, act_date, act_text, act_status_id from Actions order by act_id");
   ASSERT_GT(actions.Count(), 5);
-  result = ExportCards(t.db(), SearchKind::kActions, Ids("select act_id from Actions order by act_id"),
-                       Path("actions.ics"));
+  result =
+      ExportCards(t.db(), SearchKind::kActions, Ids("select act_id from Actions order by act_id"), Path("actions.ics"));
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   calendar = ParseICalendar(ReadAll(Path("actions.ics")));
   ASSERT_EQ(calendar.tasks.size(), actions.Count());
@@ -140,8 +141,10 @@ TEST_F(CardExport, OnlyTheAskedRecordsInTheirOrder) {
   EXPECT_EQ(result.written, 2);
   const QList<VCardPerson> people = ParseVCards(QString::fromUtf8(ReadAll(Path("two.vcf"))));
   ASSERT_EQ(people.size(), 2);
-  EXPECT_EQ(people[0].familyName, QueryValue("select con_fullname from Contacts where con_id = ?", {all[2]})->toString());
-  EXPECT_EQ(people[1].familyName, QueryValue("select con_fullname from Contacts where con_id = ?", {all[0]})->toString());
+  EXPECT_EQ(people[0].familyName,
+            QueryValue("select con_fullname from Contacts where con_id = ?", {all[2]})->toString());
+  EXPECT_EQ(people[1].familyName,
+            QueryValue("select con_fullname from Contacts where con_id = ?", {all[0]})->toString());
 
   // A contact without any name cannot be a card; an appointment without a date no event.
   RunSql("update Contacts set con_fullname = NULL, con_firstname = '' where con_id = ?", {all[0]});
@@ -202,19 +205,22 @@ TEST(CardExportSamples, Write) {
   QString folder = qEnvironmentVariable("VILMARA_EXPORT_SAMPLES");
   if (folder.isEmpty()) folder = temporary.path();
   ASSERT_TRUE(QDir().mkpath(folder));
-  RunSql("insert into Contacts (con_fullname, con_initials, con_firstname, con_adres1, con_postcode, con_city, "
-         "con_telhome, con_telwork, con_telgsm, con_email, con_fax, con_birthday, con_notes) values "
-         "('van der Ødegård', 'Z.', 'Zoë', 'Rue de l''Église 12; achter', '7431 RR', 'Sainte-Hélène', '0570-123456', "
-         "'+31 570 654321', '06-12345678', 'zoe@example.net', '0570-999999', '1970-02-28', 'Visit before Easter, "
-         "mornings'), ('O''Neill', 'M.', 'Mary', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
-  RunSql("insert into Agenda (ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes) values "
-         "('2026-12-21', '10:00', '11:30', 'Visit Zoë; bring the form', 'Rue de l''Église 12', 'Two lines\nsecond'), "
-         "('2026-12-25', '', '', 'Christmas', NULL, NULL)");
+  RunSql(
+      "insert into Contacts (con_fullname, con_initials, con_firstname, con_adres1, con_postcode, con_city, "
+      "con_telhome, con_telwork, con_telgsm, con_email, con_fax, con_birthday, con_notes) values "
+      "('van der Ødegård', 'Z.', 'Zoë', 'Rue de l''Église 12; achter', '7431 RR', 'Sainte-Hélène', '0570-123456', "
+      "'+31 570 654321', '06-12345678', 'zoe@example.net', '0570-999999', '1970-02-28', 'Visit before Easter, "
+      "mornings'), ('O''Neill', 'M.', 'Mary', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  RunSql(
+      "insert into Agenda (ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes) values "
+      "('2026-12-21', '10:00', '11:30', 'Visit Zoë; bring the form', 'Rue de l''Église 12', 'Two lines\nsecond'), "
+      "('2026-12-25', '', '', 'Christmas', NULL, NULL)");
   for (int status = 1; status <= 6; ++status)
-    RunSql("insert into Actions (act_ranking, act_notes, act_start, act_date, act_text, act_status_id) "
-           "values (0, ?, '2026-12-01', ?, ?, ?)",
-           {QStringLiteral("Task %1").arg(status), QStringLiteral("2026-12-%1").arg(20 + status),
-            status == 1 ? QVariant(QStringLiteral("Call the elders")) : QVariant(), status});
+    RunSql(
+        "insert into Actions (act_ranking, act_notes, act_start, act_date, act_text, act_status_id) "
+        "values (0, ?, '2026-12-01', ?, ?, ?)",
+        {QStringLiteral("Task %1").arg(status), QStringLiteral("2026-12-%1").arg(20 + status),
+         status == 1 ? QVariant(QStringLiteral("Call the elders")) : QVariant(), status});
   const QDir out(folder);
   EXPECT_TRUE(ExportCards(t.db(), SearchKind::kContacts, Ids("select con_id from Contacts order by con_id"),
                           out.filePath("found_contacts.vcf"))

@@ -83,34 +83,34 @@ TEST_F(CardImport, AddressCardsBecomeContacts) {
                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Kees;;;\r\nEND:VCARD\r\n");
   ImportReading reading;
   const ImportOutcome outcome = ImportAll(ImportKind::ContactsVCard, path, 2, &reading);
-  EXPECT_EQ(outcome.counts, (QStringList{"Nr of records: 4", "Nr selected: 3", "Nr of records added: 3",
-                                         "Nr of records changed: 0"}));
+  EXPECT_EQ(outcome.counts,
+            (QStringList{"Nr of records: 4", "Nr selected: 3", "Nr of records added: 3", "Nr of records changed: 0"}));
   ASSERT_EQ(reading.records.size(), 3);
   EXPECT_EQ(reading.records[0].listText, "Bakker Anna");
   EXPECT_EQ(reading.records[1].listText, "Parish office Zwolle");
-  EXPECT_EQ(reading.notes, (QStringList{"Card 3, Name: cut to 50 characters.", "Card 3, First name: cut to 20 characters.",
-                                        "Card 3, Mobile telephone: cut to 20 characters.",
-                                        "Card 4 has no name and is skipped."}));
+  EXPECT_EQ(reading.notes,
+            (QStringList{"Card 3, Name: cut to 50 characters.", "Card 3, First name: cut to 20 characters.",
+                         "Card 3, Mobile telephone: cut to 20 characters.", "Card 4 has no name and is skipped."}));
 
   const RowSet rows = OpenRecords(kContactColumns);
   ASSERT_EQ(rows.Count(), 3);
-  EXPECT_EQ(Row(rows, 0), (QStringList{"2", "Bakker, van", "A.", "Anna", "Kerkstraat 12, achter", "c/o Smit",
-                                       "8011 AB", "Zwolle", "038-4212345", "038-4299999", "06-12345678",
-                                       "anna@example.net", "038-4200000", "1961-05-01",
-                                       "Asks for a visit\nbefore Easter"}));
-  EXPECT_EQ(Row(rows, 1), (QStringList{"2", "Parish office Zwolle", "", "", "", "", "", "", "", "", "", "", "",
-                                       "<null>", "<null>"}));
-  EXPECT_EQ(Row(rows, 2), (QStringList{"2", "Vandenbroucke-Oosterhuis-Lievens-Hoogeveen-Achterb", "M.",
-                                       "Maximiliaan-Alexande", "", "", "", "", "", "", "+31 6 1234 5678 exte", "",
-                                       "", "<null>", "<null>"}));
+  EXPECT_EQ(Row(rows, 0), (QStringList{"2", "Bakker, van", "A.", "Anna", "Kerkstraat 12, achter", "c/o Smit", "8011 AB",
+                                       "Zwolle", "038-4212345", "038-4299999", "06-12345678", "anna@example.net",
+                                       "038-4200000", "1961-05-01", "Asks for a visit\nbefore Easter"}));
+  EXPECT_EQ(Row(rows, 1),
+            (QStringList{"2", "Parish office Zwolle", "", "", "", "", "", "", "", "", "", "", "", "<null>", "<null>"}));
+  EXPECT_EQ(Row(rows, 2),
+            (QStringList{"2", "Vandenbroucke-Oosterhuis-Lievens-Hoogeveen-Achterb", "M.", "Maximiliaan-Alexande", "",
+                         "", "", "", "", "", "+31 6 1234 5678 exte", "", "", "<null>", "<null>"}));
 }
 
 // The same person met again is changed, not added: what the new card holds replaces the
 // address, telephones and e-mail, and what it leaves blank stays as it was.
 TEST_F(CardImport, AContactMetAgainIsChanged) {
-  RunSql("insert into Contacts (con_type_id, con_fullname, con_initials, con_firstname, con_adres1, con_city, "
-         "con_telhome, con_email, con_birthday, con_notes) values (1, 'de Boer', 'K.', NULL, 'Oude weg 1', 'Kampen', "
-         "'038-1', 'old@example.net', '1950-01-02', 'Known to the elders')");
+  RunSql(
+      "insert into Contacts (con_type_id, con_fullname, con_initials, con_firstname, con_adres1, con_city, "
+      "con_telhome, con_email, con_birthday, con_notes) values (1, 'de Boer', 'K.', NULL, 'Oude weg 1', 'Kampen', "
+      "'038-1', 'old@example.net', '1950-01-02', 'Known to the elders')");
   const QString path = File("again.vcf",
                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:De Boer;;;;\r\n"
                             "ADR:;;Nieuwe weg 2;;;8261 AA;\r\nTEL;TYPE=CELL:06-2\r\nEMAIL:new@example.net\r\n"
@@ -124,17 +124,18 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
 
   const RowSet rows = OpenRecords(kContactColumns);
   ASSERT_EQ(rows.Count(), 2);
-  EXPECT_EQ(Row(rows, 0), (QStringList{"1", "de Boer", "K.", "<null>", "Nieuwe weg 2", "<null>", "8261 AA", "Kampen",
-                                       "038-1", "<null>", "06-2", "new@example.net", "<null>", "1950-01-02",
-                                       "Known to the elders"}));
-  EXPECT_EQ(Row(rows, 1), (QStringList{"2", "Jansen", "P.", "Piet", "", "", "", "", "038-3", "", "", "", "",
-                                       "<null>", "<null>"}));
+  EXPECT_EQ(Row(rows, 0),
+            (QStringList{"1", "de Boer", "K.", "<null>", "Nieuwe weg 2", "<null>", "8261 AA", "Kampen", "038-1",
+                         "<null>", "06-2", "new@example.net", "<null>", "1950-01-02", "Known to the elders"}));
+  EXPECT_EQ(Row(rows, 1),
+            (QStringList{"2", "Jansen", "P.", "Piet", "", "", "", "", "038-3", "", "", "", "", "<null>", "<null>"}));
 
   // A father and son of one name: each card changes its own contact, found by its birth date
   // first, and no card writes over the one another card of the file has changed.
   RunSql("delete from Contacts");
-  RunSql("insert into Contacts (con_fullname, con_firstname, con_birthday) values ('Berg', 'Jan', '1950-03-01'), "
-         "('Berg', 'Jan', '1980-07-12')");
+  RunSql(
+      "insert into Contacts (con_fullname, con_firstname, con_birthday) values ('Berg', 'Jan', '1950-03-01'), "
+      "('Berg', 'Jan', '1980-07-12')");
   const QString namesakes = File("namesakes.vcf",
                                  "BEGIN:VCARD\r\nN:Berg;Jan;;;\r\nBDAY:1980-07-12\r\nTEL:06-son\r\nEND:VCARD\r\n"
                                  "BEGIN:VCARD\r\nN:Berg;Jan;;;\r\nTEL:038-father\r\nEND:VCARD\r\n"
@@ -150,10 +151,12 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
 TEST_F(CardImport, AppointmentsWithTheirSeries) {
   const QString path = File(
       "agenda.ics",
-      Calendar(Component("VEVENT", "Visit Anna", "DTSTART:20261221T100000\r\nDTEND:20261221T113000\r\n"
-                                                 "LOCATION:Kerkstraat 12\\, Zwolle\r\nDESCRIPTION:Bring the\\nform\r\n") +
-               Component("VEVENT", "Choir", "DTSTART:20261203T200000\r\nDTEND:20261203T220000\r\n"
-                                            "RRULE:FREQ=WEEKLY;COUNT=4\r\n") +
+      Calendar(Component("VEVENT", "Visit Anna",
+                         "DTSTART:20261221T100000\r\nDTEND:20261221T113000\r\n"
+                         "LOCATION:Kerkstraat 12\\, Zwolle\r\nDESCRIPTION:Bring the\\nform\r\n") +
+               Component("VEVENT", "Choir",
+                         "DTSTART:20261203T200000\r\nDTEND:20261203T220000\r\n"
+                         "RRULE:FREQ=WEEKLY;COUNT=4\r\n") +
                Component("VEVENT", "Elders", "DTSTART:20261201T193000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=5\r\n") +
                Component("VEVENT", "Christmas", "DTSTART;VALUE=DATE:20261225\r\nDTEND;VALUE=DATE:20261226\r\n") +
                Component("VEVENT", "", "DTSTART:20261222T090000\r\n") +
@@ -176,7 +179,8 @@ TEST_F(CardImport, AppointmentsWithTheirSeries) {
   const QString choir = rows.At(1, 0).toString();
   const QString repetition = "A" + choir;
   const QList<QStringList> expected = {
-      {"2", "2026-12-21", "10:00", "11:30", "Visit Anna", "Kerkstraat 12, Zwolle", "Bring the\nform", "<null>", "0", "1"},
+      {"2", "2026-12-21", "10:00", "11:30", "Visit Anna", "Kerkstraat 12, Zwolle", "Bring the\nform", "<null>", "0",
+       "1"},
       {"2", "2026-12-03", "20:00", "22:00", "Choir", "", "<null>", "R124-Dec-2026", "0", "1"},
       {"2", "2026-12-10", "20:00", "22:00", "Choir", "", "<null>", repetition, "0", "1"},
       {"2", "2026-12-17", "20:00", "22:00", "Choir", "", "<null>", repetition, "0", "1"},
@@ -190,20 +194,21 @@ TEST_F(CardImport, AppointmentsWithTheirSeries) {
 }
 
 TEST_F(CardImport, TasksBecomeActions) {
-  const QString path = File(
-      "tasks.ics",
-      Calendar(Component("VTODO", "Call the elders", "DTSTART;VALUE=DATE:20261201\r\nDUE;VALUE=DATE:20261221\r\n"
-                                                     "DESCRIPTION:About the\\nnew roster\r\nSTATUS:NEEDS-ACTION\r\n") +
-               Component("VTODO", "Order hymn books", "DUE:20261222T120000\r\nSTATUS:IN-PROCESS\r\n") +
-               Component("VTODO", "Visit the hospital", "STATUS:COMPLETED\r\n") +
-               Component("VTODO", "Write the annual report for the church council and the parish meeting in March",
-                         "STATUS:CANCELLED\r\n") +
-               Component("VTODO", "No state", "") + Component("VTODO", "", "DESCRIPTION:Nothing to call it\r\n") +
-               Component("VEVENT", "Not a task", "DTSTART:20261203T200000\r\n")));
+  const QString path =
+      File("tasks.ics",
+           Calendar(Component("VTODO", "Call the elders",
+                              "DTSTART;VALUE=DATE:20261201\r\nDUE;VALUE=DATE:20261221\r\n"
+                              "DESCRIPTION:About the\\nnew roster\r\nSTATUS:NEEDS-ACTION\r\n") +
+                    Component("VTODO", "Order hymn books", "DUE:20261222T120000\r\nSTATUS:IN-PROCESS\r\n") +
+                    Component("VTODO", "Visit the hospital", "STATUS:COMPLETED\r\n") +
+                    Component("VTODO", "Write the annual report for the church council and the parish meeting in March",
+                              "STATUS:CANCELLED\r\n") +
+                    Component("VTODO", "No state", "") + Component("VTODO", "", "DESCRIPTION:Nothing to call it\r\n") +
+                    Component("VEVENT", "Not a task", "DTSTART:20261203T200000\r\n")));
   ImportReading reading;
   const ImportOutcome outcome = ImportAll(ImportKind::ActionsICalendar, path, 1, &reading);
-  EXPECT_EQ(outcome.counts, (QStringList{"Nr of records: 6", "Nr selected: 5", "Nr of records added: 5",
-                                         "Nr of records changed: 0"}));
+  EXPECT_EQ(outcome.counts,
+            (QStringList{"Nr of records: 6", "Nr selected: 5", "Nr of records added: 5", "Nr of records changed: 0"}));
   EXPECT_EQ(reading.notes,
             (QStringList{"Task 4, Subject: cut to 50 characters.", "Task 6 has no subject and is skipped."}));
   EXPECT_EQ(reading.records[0].listText, "21-Dec-2026  Call the elders");
@@ -234,11 +239,11 @@ TEST_F(CardImport, AllOrNothing) {
   reading.records[0].marked = true;
   reading.records[1].marked = true;
   QList<int> seen;
-  ImportOutcome outcome = RunImport(CurrentDatabase(), {ImportKind::AgendaICalendar, agenda}, reading, 2,
-                                    [&](int done, int total) {
-                                      seen << done << total;
-                                      return done < 2;
-                                    });
+  ImportOutcome outcome =
+      RunImport(CurrentDatabase(), {ImportKind::AgendaICalendar, agenda}, reading, 2, [&](int done, int total) {
+        seen << done << total;
+        return done < 2;
+      });
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_FALSE(outcome.committed);
   EXPECT_TRUE(outcome.counts.isEmpty());
@@ -286,8 +291,10 @@ TEST_F(CardImport, FilesOfAnotherKindAreRefused) {
     const QString path = c.bytes.isNull() ? dir.filePath(c.file) : File(c.file, c.bytes);
     const ImportReading reading = ReadImportFile(CurrentDatabase(), {c.kind, path});
     ASSERT_EQ(reading.errors.size(), 1) << c.file;
-    if (c.error.isEmpty()) EXPECT_TRUE(reading.errors[0].startsWith("The file cannot be read: ")) << c.file;
-    else EXPECT_EQ(reading.errors[0], c.error);
+    if (c.error.isEmpty())
+      EXPECT_TRUE(reading.errors[0].startsWith("The file cannot be read: ")) << c.file;
+    else
+      EXPECT_EQ(reading.errors[0], c.error);
     EXPECT_TRUE(reading.records.isEmpty());
   }
 }
@@ -296,8 +303,8 @@ TEST_F(CardImport, FilesOfAnotherKindAreRefused) {
 TEST_F(CardImport, AccentsInEitherEncoding) {
   const QString name = QString::fromUtf8("Ødegård");
   const QString town = QString::fromUtf8("Sainte-Hélène");
-  const QString card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + name + ";" + QString::fromUtf8("Zoë") +
-                       ";;;\r\nADR:;;;" + town + ";;;\r\nEND:VCARD\r\n";
+  const QString card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + name + ";" + QString::fromUtf8("Zoë") + ";;;\r\nADR:;;;" +
+                       town + ";;;\r\nEND:VCARD\r\n";
   QByteArray latin;
   for (const QChar c : card) latin += static_cast<char>(c.unicode());  // these letters are the same in 1252
   ImportAll(ImportKind::ContactsVCard, File("utf8.vcf", "\xEF\xBB\xBF" + card.toUtf8()), 2);

@@ -96,8 +96,8 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
   }
   EXPECT_EQ(Find(file, "Floating")->location, "Kerkstraat 1, Zwolle");
   EXPECT_EQ(Find(file, "Floating")->notes, "Bring the\nbaptism form");
-  const char* const firstDateOnly[] = {"Monthly from the 31st", "Leap day", "Weekly but one", "Moved once", "Every other week",
-                                       "Two weekdays", "Without end"};
+  const char* const firstDateOnly[] = {"Monthly from the 31st", "Leap day",     "Weekly but one", "Moved once",
+                                       "Every other week",      "Two weekdays", "Without end"};
   ASSERT_EQ(file.problems.size(), std::size(firstDateOnly) + 1) << file.problems.join('\n').toStdString();
   for (size_t i = 0; i < std::size(firstDateOnly); ++i) {
     EXPECT_TRUE(file.problems[static_cast<int>(i)].contains(firstDateOnly[i])) << firstDateOnly[i];

@@ -80,8 +80,9 @@ TEST_F(CardExportAction, AppointmentsAndActionsGoToICalendarFiles) {
                                    "and '2026-12-31' and ag_id >= ? order by ag_date, ag_start",
                                    "december.ics")));
   const CalendarFile december = ParseICalendar(Written("december.ics"));
-  EXPECT_EQ(december.events.size(),
-            QueryValue("select count(*) from search_agenda where ag_date between '2026-12-01' and '2026-12-31'")->toInt());
+  EXPECT_EQ(
+      december.events.size(),
+      QueryValue("select count(*) from search_agenda where ag_date between '2026-12-01' and '2026-12-31'")->toInt());
   EXPECT_GT(december.events.size(), 5);
   EXPECT_TRUE(december.tasks.isEmpty());
 

@@ -2,8 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "core/base/app_paths.h"
+#include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/exchange/icalendar.h"
 #include "core/exchange/vcard.h"
@@ -12,6 +18,8 @@
 #include "core/search/found_records.h"
 #include "gui/framework/found_actions.h"
 #include "gui/framework/screen_registry.h"
+#include "gui/search/search.h"
+#include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
 
@@ -26,6 +34,11 @@ class CardExportAction : public ::testing::Test {
     RegisterAllScreens();
     FillSampleParish(t.db(), {SampleSize::Demo, QDate(2026, 12, 12), 20240229, QString()});
     LoadSettings(t.db());
+    SetPaths(ResolvePaths(t.Folder() + QLatin1Char('/')));
+  }
+  void TearDown() override {
+    for (const char* name : {screen::kSearch, screen::kSearchResults}) DeleteWindows(QLatin1String(name));
+    SetPaths(AppPaths{});
   }
   // A search's hand-over: the found rows of `statement`, of which the user chose `ids` (none:
   // every row).
@@ -105,6 +118,34 @@ TEST_F(CardExportAction, AFailureIsSaidAndNoFileIsLeft) {
       "There is a problem with exporting this list. The reason is:\r\n\r\nThe file " + dir.filePath("no such folder")))
       << dialogs.LastText().toStdString();
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// As file control starts it: the search for the actions to export, the question, the file.
+TEST_F(CardExportAction, FromTheSearchToTheFile) {
+  const RowSet ranked = OpenRecords("select act_notes from Actions where act_ranking = 1 order by act_id");
+  ASSERT_GT(ranked.Count(), 0);
+  ASSERT_GT(QueryValue("select count(*) from Actions")->toInt(), ranked.Count());
+  FoundRecords request;
+  request.kind = SearchKind::kActions;
+  request.action = FoundAction::kMailClientExport;
+  request.filePath = dir.filePath("first.ics");
+  StartSearch(request);
+  QPointer<Search> search = ShownWindow<Search>(screen::kSearch);
+  ASSERT_TRUE(search);
+  search->ChooseField(0, "Priority");
+  search->CriteriaRow(0).smallFrom->setText("1");
+  dialogs.AnswerNext(Dialogs::Answer::Yes);
+  QTest::mouseClick(Field<QPushButton>(search, "next"), Qt::LeftButton);
+  EXPECT_EQ(dialogs.Texts(), QStringList({"Do you want to export the selected information to an iCalendar file?",
+                                          "The information has been exported to the iCalendar file."}));
+  const CalendarFile file = ParseICalendar(Written("first.ics"));
+  QStringList written;
+  for (const CalendarTask& task : file.tasks) written << task.description;
+  written.sort();
+  QStringList expected;
+  for (int r = 0; r < ranked.Count(); ++r) expected << ranked.At(r, 0).toString().trimmed();
+  expected.sort();
+  EXPECT_EQ(written, expected);
 }
 
 }  // namespace

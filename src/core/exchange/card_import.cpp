@@ -1,6 +1,7 @@
 #include "core/exchange/import_kinds.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include "core/base/dates.h"
@@ -217,39 +218,78 @@ const char kUpdateContact[] =
     "con_notes = case when coalesce(con_notes, '') = '' then nullif(?, '') else con_notes end "
     "where con_id = ?";
 
-// Writes one contact; true when it was added, false when an existing one was changed. A
-// contact is known by its name and first name. Where several share them (a father and son of
-// one name), each card of the import takes another one, the one with its birth date first, so
-// that a file read back does not write one household's address over its namesake's.
-bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, QSet<qint64>* written) {
-  const RowSet namesakes =
-      db.OpenRecords(QStringLiteral("select con_id, con_birthday from Contacts where con_fullname = ? and "
-                                    "coalesce(con_firstname, '') = ? collate nocase order by con_id"),
-                     {v[contact::Name], v[contact::FirstName]});
-  const QString birthday = v[contact::Birthday].toString();
-  qint64 found = 0;
-  for (const bool fresh : {true, false}) {
-    for (const bool sameBirthday : {true, false}) {
-      for (int r = 0; r < namesakes.Count() && !found; ++r) {
-        const qint64 id = namesakes.At(r, 0).toLongLong();
-        if (fresh && written->contains(id)) continue;
-        if (sameBirthday && (birthday.isEmpty() || namesakes.At(r, 1).toString() != birthday)) continue;
-        found = id;
-      }
-    }
+// The contacts by name and first name, read once for the whole import: a file of thousands
+// of cards would otherwise search the table once per card. Names compare as the table's
+// columns do, without regard to the case of the letters A to Z.
+class ContactIndex {
+ public:
+  explicit ContactIndex(Database& db) {
+    const RowSet rows = db.OpenRecords(
+        QStringLiteral("select con_id, con_fullname, con_firstname, con_birthday from Contacts order by con_id"));
+    for (int r = 0; r < rows.Count(); ++r)
+      Add(rows.At(r, 0).toLongLong(), rows.At(r, 1).toString(), rows.At(r, 2).toString(), rows.At(r, 3).toString());
   }
-  if (!found) {
+
+  // A contact is known by its name and first name. Where several share them (a father and son
+  // of one name), each card of the import takes another one, the one with its birth date first,
+  // so that a file read back does not write one household's address over its namesake's.
+  // 0 when the card is someone new.
+  qint64 Find(const QString& name, const QString& firstName, const QString& birthday) const {
+    const auto found = byName_.constFind(Key(name, firstName));
+    if (found == byName_.cend()) return 0;
+    for (const bool fresh : {true, false})
+      for (const bool sameBirthday : {true, false})
+        for (const Known& known : *found) {
+          if (fresh && written_.contains(known.id)) continue;
+          if (sameBirthday && (birthday.isEmpty() || known.birthday != birthday)) continue;
+          return known.id;
+        }
+    return 0;
+  }
+  void Add(qint64 id, const QString& name, const QString& firstName, const QString& birthday) {
+    byName_[Key(name, firstName)].append({id, birthday});
+  }
+  // Written by this import: the birth date filled in where the contact had none.
+  void Written(qint64 id, const QString& name, const QString& firstName, const QString& birthday) {
+    written_.insert(id);
+    for (Known& known : byName_[Key(name, firstName)])
+      if (known.id == id && known.birthday.isEmpty()) known.birthday = birthday;
+  }
+
+ private:
+  struct Known {
+    qint64 id;
+    QString birthday;
+  };
+  static QString Key(const QString& name, const QString& firstName) {
+    QString key = name + QChar(0x1F) + firstName;
+    for (QChar& c : key)
+      if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+  }
+  QHash<QString, QList<Known>> byName_;
+  QSet<qint64> written_;
+};
+
+// Writes one contact; true when it was added, false when an existing one was changed.
+bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactIndex& contacts) {
+  const QString name = v[contact::Name].toString(), firstName = v[contact::FirstName].toString();
+  const QString birthday = v[contact::Birthday].toString();
+  qint64 id = contacts.Find(name, firstName, birthday);
+  const bool added = id == 0;
+  if (added) {
     db.RunSql(QStringLiteral("insert into Contacts (con_type_id, con_fullname, con_initials, con_firstname, "
                              "con_adres1, con_adres2, con_postcode, con_city, con_telhome, con_telwork, con_telgsm, "
                              "con_email, con_fax, con_birthday, con_notes) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, nullif(?, ''))"),
               QVariantList{typeId} + v);
-    written->insert(db.LastInsertId());
-    return true;
+    id = db.LastInsertId();
+    contacts.Add(id, name, firstName, birthday);
+  } else {
+    db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{id});
   }
-  db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{found});
-  written->insert(found);
-  return false;
+  contacts.Written(id, name, firstName, birthday);
+  return added;
 }
 
 }  // namespace
@@ -292,14 +332,17 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
   for (const ImportRecord& r : reading.records) selected += r.marked ? 1 : 0;
   int added = 0, changed = 0, repetitions = 0, done = 0;
   QStringList notes;
-  QSet<qint64> contactsWritten;
+  std::optional<ContactIndex> contacts;
   try {
     Transaction transaction(db);
     for (const ImportRecord& r : reading.records) {
       if (!r.marked) continue;
       const QVariantList& v = r.values;
       switch (job.kind) {
-        case ImportKind::ContactsVCard: ++(WriteContact(db, v, typeId, &contactsWritten) ? added : changed); break;
+        case ImportKind::ContactsVCard:
+          if (!contacts) contacts.emplace(db);
+          ++(WriteContact(db, v, typeId, *contacts) ? added : changed);
+          break;
         case ImportKind::AgendaICalendar: {
           db.RunSql(QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "
                                    "ag_notes, ag_repeat) values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))"),

@@ -32,6 +32,26 @@ def main():
     assert zoe.note.value.endswith("é" * 40), zoe.note.value
     assert mary.n.value.family == "O'Neill" and mary.fn.value == "Mary O'Neill", mary.fn.value
     print("sample.vcf: 2 cards read back")
+    check_found_contacts(Path(sys.argv[1]) / "found_contacts.vcf")
+
+
+def check_found_contacts(path):
+    """The contacts of a search, as written by tests/core/exchange/card_export_test.cpp."""
+    cards = list(vobject.readComponents(path.read_text(encoding="utf-8")))
+    assert len(cards) == 2, f"read {len(cards)} cards"
+    zoe, mary = cards
+    assert zoe.n.value.family == "van der Ødegård" and zoe.n.value.given == "Zoë", zoe.n.value
+    assert zoe.fn.value == "Zoë van der Ødegård", zoe.fn.value
+    adr = zoe.adr.value
+    assert adr.street == "Rue de l'Église 12; achter" and adr.city == "Sainte-Hélène" and adr.code == "7431 RR", adr
+    phones = {tuple(sorted(t.lower() for t in tel.params.get("TYPE", []))): tel.value for tel in zoe.tel_list}
+    assert phones == {("home", "voice"): "0570-123456", ("voice", "work"): "+31 570 654321",
+                      ("cell",): "06-12345678", ("fax",): "0570-999999"}, phones
+    assert zoe.email.value == "zoe@example.net" and zoe.bday.value == "1970-02-28"
+    assert zoe.note.value == "Visit before Easter, mornings", zoe.note.value
+    assert mary.n.value.family == "O'Neill" and mary.n.value.given == "Mary" and mary.fn.value == "Mary O'Neill"
+    assert not hasattr(mary, "adr") and not hasattr(mary, "tel") and not hasattr(mary, "bday")
+    print("found_contacts.vcf: 2 cards read back")
 
 
 if __name__ == "__main__":

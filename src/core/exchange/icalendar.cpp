@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 #include <cstdlib>
@@ -63,6 +64,10 @@ bool KeepsAsSeries(const icalrecurrencetype& r, const icaltimetype& start) {
     return false;
   if (!IsEmptyList(r.by_month) && !(r.by_month[1] == ICAL_RECURRENCE_ARRAY_MAX && r.by_month[0] == start.month))
     return false;
+  // A series here keeps the day of the month and falls back to a shorter month's last day;
+  // the rule skips the months (and years) that lack the day. Those dates differ.
+  if (r.freq == ICAL_MONTHLY_RECURRENCE && start.day > 28) return false;
+  if (r.freq == ICAL_YEARLY_RECURRENCE && start.month == 2 && start.day == 29) return false;
   return r.freq == ICAL_DAILY_RECURRENCE || r.freq == ICAL_WEEKLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE ||
          r.freq == ICAL_YEARLY_RECURRENCE;
 }
@@ -83,15 +88,20 @@ QDate LastOccurrence(const icalrecurrencetype& r, const icaltimetype& start) {
   icalrecur_iterator* it = icalrecur_iterator_new(r, start);
   if (!it) return {};
   icaltimetype last = icaltime_null_time();
+  // A series longer than this is no series anyone keeps in an agenda; a rule that reaches it
+  // is read as its first date rather than cut short without a word.
+  const int most = 100000;
   int guard = 0;
-  for (icaltimetype next = icalrecur_iterator_next(it); !icaltime_is_null_time(next) && guard < 100000;
-       next = icalrecur_iterator_next(it), ++guard)
-    last = next;
+  icaltimetype next = icalrecur_iterator_next(it);
+  for (; !icaltime_is_null_time(next) && guard < most; next = icalrecur_iterator_next(it), ++guard) last = next;
+  const bool endless = !icaltime_is_null_time(next);
   icalrecur_iterator_free(it);
-  return icaltime_is_null_time(last) ? QDate() : QDate(last.year, last.month, last.day);
+  return icaltime_is_null_time(last) || endless ? QDate() : QDate(last.year, last.month, last.day);
 }
 
-void ReadEvent(icalcomponent* c, CalendarFile& file) {
+// `changed`: the UIDs of series of which the file holds occurrences changed one by one
+// (moved or renamed, each its own VEVENT with a RECURRENCE-ID).
+void ReadEvent(icalcomponent* c, CalendarFile& file, const QSet<QString>& changed) {
   CalendarEvent e;
   e.subject = Text(icalcomponent_get_summary(c));
   e.location = Text(icalcomponent_get_location(c));
@@ -116,12 +126,21 @@ void ReadEvent(icalcomponent* c, CalendarFile& file) {
   }
   if (icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
     const icalrecurrencetype r = icalproperty_get_rrule(rule);
-    if (KeepsAsSeries(r, start)) {
+    // Dates added to the rule or taken out of it make a series this program has no way to keep.
+    // A changed occurrence is read as an appointment of its own; the series would repeat it.
+    const bool moreRules = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY) ||
+                           icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY) ||
+                           icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) ||
+                           changed.contains(Text(icalcomponent_get_uid(c)));
+    const QDate last = !moreRules && KeepsAsSeries(r, start) ? LastOccurrence(r, start) : QDate();
+    if (last.isValid()) {
       e.repeat = RepeatOf(r.freq);
-      e.lastDate = LastOccurrence(r, start);
+      e.lastDate = last;
     } else {
-      file.problems << QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
-                           .arg(e.subject, e.date.toString(Qt::ISODate));
+      e.repeatProblem =
+          QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
+              .arg(e.subject, e.date.toString(Qt::ISODate));
+      file.problems << e.repeatProblem;
     }
   }
   file.events << e;
@@ -194,15 +213,20 @@ CalendarFile ParseICalendar(const QByteArray& text) {
     file.problems << QStringLiteral("The file is not a calendar file.");
     return file;
   }
+  QSet<QString> changed;
   auto readAll = [&](icalcomponent* parent) {
+    for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(parent, ICAL_VEVENT_COMPONENT))
+      if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY) && icalcomponent_get_uid(c))
+        changed.insert(Text(icalcomponent_get_uid(c)));
     for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
-      if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) ReadEvent(c, file);
+      if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) ReadEvent(c, file, changed);
       else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT) ReadTask(c, file);
     }
   };
   const icalcomponent_kind kind = icalcomponent_isa(root.get());
-  if (kind == ICAL_VEVENT_COMPONENT) ReadEvent(root.get(), file);
+  if (kind == ICAL_VEVENT_COMPONENT) ReadEvent(root.get(), file, changed);
   else if (kind == ICAL_VTODO_COMPONENT) ReadTask(root.get(), file);
   else readAll(root.get());
   return file;

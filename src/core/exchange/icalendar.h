@@ -22,6 +22,8 @@ struct CalendarEvent {
   // A series that this program can keep: one unit, every time, up to a last date.
   CalendarRepeat repeat = CalendarRepeat::None;
   QDate lastDate;
+  // Why a repeat rule was read as the first date alone (also in the file's `problems`).
+  QString repeatProblem;
 };
 
 struct CalendarTask {

@@ -1,11 +1,23 @@
 #include "core/exchange/vcard.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <cctype>
+
+#include "core/exchange/delimited_file.h"
 
 namespace vilmara {
 namespace {
 
-// Lines are unfolded first: a line break followed by a space or a tab continues the line.
+// Whether a property line's value is quoted-printable, as vCard 2.1 writes values that are
+// not plain ASCII ("N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=98deg=C3=A5rd;;;;").
+bool IsQuotedPrintable(const QString& line) {
+  const qsizetype colon = line.indexOf(QLatin1Char(':'));
+  return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+}
+
+// Lines are unfolded first: a line break followed by a space or a tab continues the line, and
+// so does the line break after a quoted-printable value's closing "=" (a soft line break).
 QStringList UnfoldedLines(const QString& text, QList<int>* lineNumbers) {
   QStringList lines;
   const QStringList raw = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
@@ -13,6 +25,11 @@ QStringList UnfoldedLines(const QString& text, QList<int>* lineNumbers) {
                               .split(QLatin1Char('\n'));
   for (int i = 0; i < raw.size(); ++i) {
     const QString& line = raw[i];
+    if (!lines.isEmpty() && lines.last().endsWith(QLatin1Char('=')) && IsQuotedPrintable(lines.last())) {
+      lines.last().chop(1);
+      lines.last() += line;
+      continue;
+    }
     if ((line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) && !lines.isEmpty()) {
       lines.last() += line.mid(1);
       continue;
@@ -66,6 +83,27 @@ struct Property {
   QString value;               // as it stands, escapes kept
 };
 
+// A quoted-printable value: "=XX" is a byte; the bytes are text in `charset`, or, where the
+// card names none, in UTF-8 when they are valid UTF-8 and the Windows code page otherwise.
+QString DecodeQuotedPrintable(const QString& value, const QByteArray& charset) {
+  const auto hex = [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); };
+  QByteArray bytes;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    const QChar c = value.at(i);
+    if (c == QLatin1Char('=') && i + 2 < value.size() && hex(value.at(i + 1)) && hex(value.at(i + 2))) {
+      bytes += static_cast<char>(value.mid(i + 1, 2).toInt(nullptr, 16));
+      i += 2;
+    } else {
+      bytes += QString(c).toUtf8();
+    }
+  }
+  if (!charset.isEmpty()) {
+    QStringDecoder decoder(charset.constData());
+    if (decoder.isValid()) return decoder.decode(bytes);
+  }
+  return DecodeImportText(bytes).text;
+}
+
 std::optional<Property> ParseProperty(const QString& line) {
   // The colon that ends the name and parameters is the first one outside double quotes.
   bool quoted = false;
@@ -82,18 +120,34 @@ std::optional<Property> ParseProperty(const QString& line) {
   p.value = line.mid(colon + 1);
   const QStringList head = line.left(colon).split(QLatin1Char(';'));
   p.name = head.first().section(QLatin1Char('.'), -1).toUpper();
+  bool quotedPrintable = false;
+  QByteArray charset;
   for (qsizetype i = 1; i < head.size(); ++i) {
     QString parameter = head[i];
     QString values;
+    if (parameter.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0) {
+      quotedPrintable = true;
+      continue;
+    }
     if (parameter.contains(QLatin1Char('='))) {
-      if (parameter.section(QLatin1Char('='), 0, 0).compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) continue;
+      const QString key = parameter.section(QLatin1Char('='), 0, 0).trimmed();
       values = parameter.section(QLatin1Char('='), 1);
+      if (key.compare(QLatin1String("ENCODING"), Qt::CaseInsensitive) == 0) {
+        quotedPrintable = values.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0;
+        continue;
+      }
+      if (key.compare(QLatin1String("CHARSET"), Qt::CaseInsensitive) == 0) {
+        charset = values.remove(QLatin1Char('"')).toLatin1();
+        continue;
+      }
+      if (key.compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0) continue;
     } else {
       values = parameter;  // vCard 2.1 writes the types bare: TEL;HOME;VOICE
     }
     values.remove(QLatin1Char('"'));
     for (const QString& type : values.split(QLatin1Char(','), Qt::SkipEmptyParts)) p.types << type.trimmed().toLower();
   }
+  if (quotedPrintable) p.value = DecodeQuotedPrintable(p.value, charset);
   return p;
 }
 

@@ -12,6 +12,7 @@
 #include "gui/contacts/stats_contacts.h"
 #include "gui/contacts/visit_list.h"
 #include "gui/exchange/exchange_export.h"
+#include "gui/exchange/card_export.h"
 #include "gui/filecontrol/about.h"
 #include "gui/filecontrol/delete_chooser.h"
 #include "gui/filecontrol/filecontrol.h"
@@ -126,6 +127,7 @@ void RegisterAllScreens() {
   RegisterScreen(screen::kSqlQuery, [] { return new SqlQuery(); });
   RegisterSearchActions();
   RegisterExchangeExport();
+  RegisterCardExport();
   RegisterScreen(screen::kFilecontrol, [] { return new FileControl(); });
   RegisterScreen(screen::kDelete, [] { return new DeleteChooser(); });
   RegisterScreen(screen::kSynch, [] { return new Synch(); });

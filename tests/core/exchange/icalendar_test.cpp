@@ -36,7 +36,13 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
       Event("Zoned", "DTSTART;TZID=Europe/Amsterdam:20260115T190000\r\nDURATION:PT2H\r\n") +
       Event("Whole day", "DTSTART;VALUE=DATE:20261225\r\nDTEND;VALUE=DATE:20261226\r\n") +
       Event("Weekly four times", "DTSTART:20261203T200000\r\nRRULE:FREQ=WEEKLY;BYDAY=TH;COUNT=4\r\n") +
+      Event("Monthly from the 15th", "DTSTART:20270115T100000\r\nRRULE:FREQ=MONTHLY;COUNT=3\r\n") +
       Event("Monthly from the 31st", "DTSTART:20270131T100000\r\nRRULE:FREQ=MONTHLY;COUNT=3\r\n") +
+      Event("Leap day", "DTSTART;VALUE=DATE:20280229\r\nRRULE:FREQ=YEARLY;COUNT=2\r\n") +
+      Event("Weekly but one", "DTSTART:20261203T200000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nEXDATE:20261210T200000\r\n") +
+      Event("Moved once", "DTSTART:20261204T200000\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\n") +
+      "BEGIN:VEVENT\r\nUID:Moved once@test\r\nDTSTAMP:20261201T120000Z\r\nSUMMARY:Moved once, later\r\n"
+      "RECURRENCE-ID:20261211T200000\r\nDTSTART:20261211T210000\r\nEND:VEVENT\r\n" +
       Event("Yearly until", "DTSTART;VALUE=DATE:20260301\r\nRRULE:FREQ=YEARLY;UNTIL=20290301\r\n") +
       Event("Every other week", "DTSTART:20261201T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=5\r\n") +
       Event("Two weekdays", "DTSTART:20261201T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU,TH;COUNT=6\r\n") +
@@ -60,8 +66,15 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
        CalendarRepeat::None, {}},
       {"Whole day", QDateTime(QDate(2026, 12, 25), QTime()), "", CalendarRepeat::None, {}},
       {"Weekly four times", QDateTime(QDate(2026, 12, 3), QTime(20, 0)), "", CalendarRepeat::Weekly, QDate(2026, 12, 24)},
-      {"Monthly from the 31st", QDateTime(QDate(2027, 1, 31), QTime(10, 0)), "", CalendarRepeat::Monthly,
-       QDate(2027, 5, 31)},
+      {"Monthly from the 15th", QDateTime(QDate(2027, 1, 15), QTime(10, 0)), "", CalendarRepeat::Monthly,
+       QDate(2027, 3, 15)},
+      // The rule skips February and April, which a series here would fill with their last days.
+      {"Monthly from the 31st", QDateTime(QDate(2027, 1, 31), QTime(10, 0)), "", CalendarRepeat::None, {}},
+      {"Leap day", QDateTime(QDate(2028, 2, 29), QTime()), "", CalendarRepeat::None, {}},
+      {"Weekly but one", QDateTime(QDate(2026, 12, 3), QTime(20, 0)), "", CalendarRepeat::None, {}},
+      // The changed occurrence is an appointment of its own; the series would have it twice.
+      {"Moved once", QDateTime(QDate(2026, 12, 4), QTime(20, 0)), "", CalendarRepeat::None, {}},
+      {"Moved once, later", QDateTime(QDate(2026, 12, 11), QTime(21, 0)), "", CalendarRepeat::None, {}},
       {"Yearly until", QDateTime(QDate(2026, 3, 1), QTime()), "", CalendarRepeat::Yearly, QDate(2029, 3, 1)},
       {"Every other week", QDateTime(QDate(2026, 12, 1), QTime(10, 0)), "", CalendarRepeat::None, {}},
       {"Two weekdays", QDateTime(QDate(2026, 12, 1), QTime(10, 0)), "", CalendarRepeat::None, {}},
@@ -72,7 +85,8 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
     const CalendarEvent* e = Find(file, c.subject);
     ASSERT_NE(e, nullptr) << c.subject;
     EXPECT_EQ(e->date, c.from.date()) << c.subject;
-    EXPECT_EQ(e->start, std::string_view(c.subject) == "Whole day" || std::string_view(c.subject) == "Yearly until"
+    const std::string_view subject(c.subject);
+    EXPECT_EQ(e->start, subject == "Whole day" || subject == "Yearly until" || subject == "Leap day"
                             ? QString()
                             : c.from.time().toString("HH:mm"))
         << c.subject;
@@ -82,11 +96,15 @@ TEST(ICalendar, AppointmentsWithTheirTimesAndSeries) {
   }
   EXPECT_EQ(Find(file, "Floating")->location, "Kerkstraat 1, Zwolle");
   EXPECT_EQ(Find(file, "Floating")->notes, "Bring the\nbaptism form");
-  ASSERT_EQ(file.problems.size(), 4) << file.problems.join('\n').toStdString();
-  EXPECT_TRUE(file.problems[0].contains("Every other week"));
-  EXPECT_TRUE(file.problems[1].contains("Two weekdays"));
-  EXPECT_TRUE(file.problems[2].contains("Without end"));
-  EXPECT_EQ(file.problems[3], "The appointment \"No date\" has no date and is skipped.");
+  const char* const firstDateOnly[] = {"Monthly from the 31st", "Leap day",     "Weekly but one", "Moved once",
+                                       "Every other week",      "Two weekdays", "Without end"};
+  ASSERT_EQ(file.problems.size(), std::size(firstDateOnly) + 1) << file.problems.join('\n').toStdString();
+  for (size_t i = 0; i < std::size(firstDateOnly); ++i) {
+    EXPECT_TRUE(file.problems[static_cast<int>(i)].contains(firstDateOnly[i])) << firstDateOnly[i];
+    EXPECT_EQ(Find(file, firstDateOnly[i])->repeatProblem, file.problems[static_cast<int>(i)]);
+  }
+  EXPECT_EQ(Find(file, "Weekly four times")->repeatProblem, "");
+  EXPECT_EQ(file.problems.last(), "The appointment \"No date\" has no date and is skipped.");
 
   EXPECT_FALSE(ParseICalendar("not a calendar").problems.isEmpty());
 }

@@ -92,6 +92,33 @@ TEST(VCard, ReadsCardsOfBothVersions) {
                                    "Line 26: the last card has no end and is skipped."}));
 }
 
+// Phones export their address books as vCard 2.1, with every value that is not plain ASCII
+// quoted-printable, and long ones broken with a soft line break.
+TEST(VCard, ReadsQuotedPrintableValues) {
+  const QString text = QStringLiteral(
+      "BEGIN:VCARD\r\n"
+      "VERSION:2.1\r\n"
+      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=98deg=C3=A5rd;Zo=C3=AB;;;\r\n"
+      "ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Rue de l'=C3=89glise 12;Sainte-H=C3=A9l=C3=A8ne;;7431 RR;\r\n"
+      "TEL;CELL:06-12345678\r\n"
+      "NOTE;QUOTED-PRINTABLE;CHARSET=ISO-8859-1:Visit before Easter=0D=0Ain the mornings, which=\r\n"
+      " suit her best =3D caf=E9 time\r\n"
+      "EMAIL;INTERNET:zoe=example@example.net\r\n"
+      "END:VCARD\r\n");
+  const QList<VCardPerson> people = ParseVCards(text);
+  ASSERT_EQ(people.size(), 1);
+  const VCardPerson& zoe = people[0];
+  EXPECT_EQ(zoe.familyName, QString::fromUtf8("Ødegård"));
+  EXPECT_EQ(zoe.givenName, QString::fromUtf8("Zoë"));
+  EXPECT_EQ(zoe.street, QString::fromUtf8("Rue de l'Église 12"));
+  EXPECT_EQ(zoe.locality, QString::fromUtf8("Sainte-Hélène"));
+  EXPECT_EQ(zoe.postalCode, "7431 RR");
+  EXPECT_EQ(zoe.telCell, "06-12345678");
+  EXPECT_EQ(zoe.note, QString::fromUtf8("Visit before Easter\r\nin the mornings, which suit her best = café time"));
+  // A value that is not quoted-printable keeps its "=".
+  EXPECT_EQ(zoe.email, "zoe=example@example.net");
+}
+
 TEST(VCard, WrittenCardsReadBackEqual) {
   const VCardPerson sample = Sample();
   const QString card = WriteVCard(sample);

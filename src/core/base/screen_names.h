@@ -23,6 +23,7 @@ inline constexpr char kExplorer[] = "explorer";
 inline constexpr char kFamilyEdit[] = "family_edit";
 inline constexpr char kFamilyList[] = "family_list";
 inline constexpr char kFilecontrol[] = "filecontrol";
+inline constexpr char kImportList[] = "import_list";
 inline constexpr char kLendEdit[] = "lend_edit";
 inline constexpr char kLendList[] = "lend_list";
 inline constexpr char kLibrary[] = "library";

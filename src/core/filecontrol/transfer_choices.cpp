@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace vilmara {
 namespace {
@@ -79,6 +80,23 @@ QChar SeparatorAt(int index) {
     case 2: return QLatin1Char('\t');
     default: return QLatin1Char(';');
   }
+}
+
+QString ImportOpening(const ImportRequest& request) {
+  return QStringList{request.code, request.choiceText, request.filePath, QString(request.separator)}.join(
+      QLatin1Char('|'));
+}
+
+std::optional<ImportRequest> ParseImportOpening(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('|'));
+  if (parts.size() < 4 || parts.last().size() != 1 || parts.first().isEmpty()) return std::nullopt;
+  ImportRequest request;
+  request.code = parts[0];
+  request.choiceText = parts[1];
+  request.filePath = parts.mid(2, parts.size() - 3).join(QLatin1Char('|'));
+  request.separator = parts.last().at(0);
+  if (request.filePath.isEmpty()) return std::nullopt;
+  return request;
 }
 
 std::optional<FoundRecords> ExportRequest(const QString& code, const QString& filePath, ListFormat format) {

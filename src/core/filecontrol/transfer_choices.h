@@ -51,6 +51,12 @@ struct ImportRequest {
 // The separators of the import choice, in the order of the list: semicolon, comma, tab.
 QChar SeparatorAt(int index);
 
+// The import screen's opening text: code, choice text, file and separator joined by "|".
+// The file may hold a "|" of its own: the parser takes the first two parts and the last one,
+// and the file is what lies between. Nothing for a text that is not such an opening.
+QString ImportOpening(const ImportRequest& request);
+std::optional<ImportRequest> ParseImportOpening(const QString& text);
+
 // The search that an export starts: what to select, for which export, to which file. Nothing
 // for the backup and for a code that is not an export.
 std::optional<FoundRecords> ExportRequest(const QString& code, const QString& filePath, ListFormat format);

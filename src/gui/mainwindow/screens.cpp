@@ -13,6 +13,7 @@
 #include "gui/contacts/visit_list.h"
 #include "gui/exchange/exchange_export.h"
 #include "gui/exchange/card_export.h"
+#include "gui/exchange/import_list.h"
 #include "gui/filecontrol/about.h"
 #include "gui/filecontrol/delete_chooser.h"
 #include "gui/filecontrol/filecontrol.h"
@@ -129,6 +130,8 @@ void RegisterAllScreens() {
   RegisterExchangeExport();
   RegisterCardExport();
   RegisterScreen(screen::kFilecontrol, [] { return new FileControl(); });
+  RegisterScreen(screen::kImportList, [] { return new ImportList(); });
+  RegisterImportList();
   RegisterScreen(screen::kDelete, [] { return new DeleteChooser(); });
   RegisterScreen(screen::kSynch, [] { return new Synch(); });
   RegisterScreen(screen::kToolbar, [] { return new Toolbar(); });

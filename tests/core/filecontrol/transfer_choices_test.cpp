@@ -49,3 +49,20 @@ TEST(TransferChoices, EachExportStartsTheSearchForItsKindAndFile) {
       EXPECT_TRUE(ExportRequest(c.code, "x", ListFormat::kCsv)) << c.code.toStdString();
     }
 }
+
+TEST(TransferChoices, TheImportOpeningCarriesTheFileWhateverItsName) {
+  for (const QString& file : {QStringLiteral("/home/ann/members.csv"), QStringLiteral("/data/a|b|.csv"),
+                              QStringLiteral("C:/Users/Ann/My files; 2026.txt")}) {
+    for (const QChar separator : {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')}) {
+      const ImportRequest request{"con_oyl", "Havrel -> Contacts (OYL)", file, separator};
+      const auto parsed = ParseImportOpening(ImportOpening(request));
+      ASSERT_TRUE(parsed) << file.toStdString();
+      EXPECT_EQ(parsed->code, request.code);
+      EXPECT_EQ(parsed->choiceText, request.choiceText);
+      EXPECT_EQ(parsed->filePath, file);
+      EXPECT_EQ(parsed->separator, separator);
+    }
+  }
+  for (const char* bad : {"", "lib_csv", "lib_csv|CSV file -> Library||;", "lib_csv|x|/f.csv|;;", "|x|/f.csv|;"})
+    EXPECT_FALSE(ParseImportOpening(QString::fromLatin1(bad))) << bad;
+}

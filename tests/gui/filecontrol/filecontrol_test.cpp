@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "screen_driving.h"
 #include "scripted_dialogs.h"
 #include "test_database.h"
+#include "test_files.h"
 
 using namespace vilmara;
 using namespace vilmara::testing;
@@ -173,13 +175,26 @@ TEST_F(FileControlScreen, ChoicesFillTheFileFieldAndExportsStartTheirSearch) {
   QApplication::processEvents();
   EXPECT_FALSE(chooser && chooser->isVisible());
 
-  // An import that is not built yet says so.
+  // An import opens the import screen, which reads the chosen file with the chosen separator
+  // at once. A "|" in the file's name is part of the name.
   s->Tabs()->setCurrentIndex(0);
+  const QString books = QDir(t.Folder()).filePath("books | 2026.csv");
+  WriteFile(books,
+            "Number,Author(s),Title,Subtitle,Place/source,Publisher,Edition,Page,Remarks,Subject,Type of service,"
+            "Liturgical year,Bible: book,Bible: from/to,Bible: notes,Field1,Field2,Field3,Field4,Keywords,Notes,"
+            "File names\n17,Brown,\"Hope, at last\"\n");
   Choose(s->ImportChoice(), s->ImportChoice()->findText("CSV file -> Library"));
-  s->ImportFile()->setText("/data/books.csv");
+  s->ImportFile()->setText(books);
+  Field<QComboBox>(s, "separator")->setCurrentIndex(1);
   dialogs.AnswerNext(Dialogs::Answer::Yes);
   QTest::mouseClick(Field<QPushButton>(s, "start"), Qt::LeftButton);
-  EXPECT_EQ(dialogs.LastText(), "This part of Vilmara is not available yet.");
+  QPointer<Screen> import = ShownWindow<Screen>(screen::kImportList);
+  ASSERT_TRUE(import);
+  EXPECT_EQ(import->windowTitle(), "Importing information: CSV file -> Library (1)");
+  auto* records = Field<QListWidget>(import, "imp_list");
+  ASSERT_EQ(records->count(), 1);
+  EXPECT_EQ(records->item(0)->text(), "Brown: Hope, at last (17)");
+  delete import;
 }
 
 TEST_F(FileControlScreen, TheStatisticsShowTheDatabaseAndCompressionReportsBothSizes) {

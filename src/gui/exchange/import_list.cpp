@@ -179,9 +179,11 @@ void ImportList::FillTypes() {
 
 void ImportList::ReadFile(bool keepMarks) {
   QSet<int> markedLines;
-  if (keepMarks)
-    for (const ImportRecord& r : reading_.records)
-      if (r.marked) markedLines.insert(r.line);
+  if (keepMarks) {
+    const QList<bool> marks = Marks();
+    for (qsizetype i = 0; i < marks.size() && i < reading_.records.size(); ++i)
+      if (marks[i]) markedLines.insert(reading_.records[i].line);
+  }
   job_.passiveMembers = sel_->currentIndex() == 1;
   if (class_->isVisibleTo(this) && class_->currentIndex() >= 0) job_.classId = class_->currentData().toLongLong();
   if (parish_->isVisibleTo(this) && parish_->currentIndex() >= 0) job_.parishId = parish_->currentData().toLongLong();
@@ -189,6 +191,7 @@ void ImportList::ReadFile(bool keepMarks) {
   list_->clear();
   results_->clear();
   reading_ = ImportReading();
+  counted_ = false;
   ShowProgress(QStringLiteral("Reading"), 0);
   const bool read = RunGuarded([&] { reading_ = ReadImportFile(CurrentDatabase(), job_); });
   ShowProgress(QString(), 100);
@@ -215,12 +218,13 @@ void ImportList::ReadFile(bool keepMarks) {
   list_->setUpdatesEnabled(true);
   ShowResults(report.results, false);
   pages_->setCurrentIndex(kListPage);
+  counted_ = true;
   UpdateCaption();
 }
 
 void ImportList::UpdateCaption() {
   QString title = QStringLiteral("Importing information: ") + caption_;
-  if (readOnce_ || reading_.linesRead > 0) title += QStringLiteral(" (%1)").arg(reading_.linesRead);
+  if (counted_) title += QStringLiteral(" (%1)").arg(reading_.linesRead);
   setWindowTitle(title);
 }
 

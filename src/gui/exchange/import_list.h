@@ -42,6 +42,7 @@ class ImportList : public Screen {
   QString caption_;
   ImportReading reading_;
   bool readOnce_ = false;
+  bool counted_ = false;  // the caption shows the lines read once the file was read well
 
   QLabel* intro_;
   QComboBox* type_;

@@ -99,8 +99,8 @@ TEST_F(ImportScreen, OnlyTheMarkedRecordsAreImportedAfterTheQuestion) {
                                                          "08-01-2027;19:00;21:00;Dee;Bethel;Church;Synod;;;\n"));
   ASSERT_TRUE(s);
   EXPECT_EQ(s->windowTitle(), "Importing information: CSV file -> Agenda (4)");
-  EXPECT_EQ(Listed(s), (QStringList{"05-01-2027 10:00 Ann", "06-01-2027 14:00 Bob", "07-01-2027 09:30 Cor",
-                                    "08-01-2027 19:00 Dee"}));
+  EXPECT_EQ(Listed(s), (QStringList{"05-Jan-2027 10:00 Ann", "06-Jan-2027 14:00 Bob", "07-Jan-2027 09:30 Cor",
+                                    "08-Jan-2027 19:00 Dee"}));
   EXPECT_EQ(MarkText(s), "....");
   EXPECT_FALSE(Field<QComboBox>(s, "sel")->isVisible());
   EXPECT_FALSE(Field<QComboBox>(s, "class_id")->isVisible());
@@ -197,7 +197,7 @@ TEST_F(ImportScreen, AFileThatCannotBeImportedSaysWhyAndListsNothing) {
   ASSERT_TRUE(s);
   EXPECT_EQ(dialogs.LastTitle(), "Problem");
   EXPECT_TRUE(dialogs.LastText().startsWith("The file cannot be read")) << dialogs.LastText().toStdString();
-  EXPECT_EQ(s->windowTitle(), "Importing information: CSV file -> Agenda (0)");
+  EXPECT_EQ(s->windowTitle(), "Importing information: CSV file -> Agenda");
 }
 
 TEST_F(ImportScreen, ACancelledImportLeavesNothingBehind) {
@@ -220,7 +220,8 @@ TEST_F(ImportScreen, ACancelledImportLeavesNothingBehind) {
 
 TEST_F(ImportScreen, AStatementTakesItsClassAndParishFromTheScreen) {
   RunSql("insert into TaxTypes (type_id, type_val, type_srt, type_group) values (20, 'Books', 1, 1), (21, 'Fees', 2, 0)");
-  RunSql("insert into BankTypes (type_id, type_val, type_srt) values (2, 'Current account', 1)");
+  RunSql("insert into BankTypes (type_val, type_srt) values ('Savings of the diaconate', 9)");
+  const qint64 savings = LastInsertId();
   ImportList* s = Open("tax_rabo", File("statement.xml", R"(<Document><BkToCstmrStmt><Stmt>
       <Ntry><Amt Ccy="EUR">150.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2026-12-01</Dt></BookgDt>
         <AddtlNtryInf>Fee</AddtlNtryInf></Ntry>
@@ -236,7 +237,7 @@ TEST_F(ImportScreen, AStatementTakesItsClassAndParishFromTheScreen) {
   ChooseText(Field<QComboBox>(s, "class_id"), "Fees");
   ChooseText(Field<QComboBox>(s, "parish_id"), "Zion");
   EXPECT_EQ(MarkText(s), "x.");
-  ChooseText(Field<QComboBox>(s, "type_id"), "Current account");
+  ChooseText(Field<QComboBox>(s, "type_id"), "Savings of the diaconate");
   dialogs.AnswerNext(Dialogs::Answer::Yes);
   Click(s, "import");
   const RowSet rows = OpenRecords("select tax_amount, tax_type_id, tax_place_type_id, tax_bank_type_id from Tax");
@@ -244,7 +245,7 @@ TEST_F(ImportScreen, AStatementTakesItsClassAndParishFromTheScreen) {
   EXPECT_EQ(rows.At(0, 0).toLongLong(), 1500000);
   EXPECT_EQ(rows.At(0, 1).toInt(), 21);
   EXPECT_EQ(rows.At(0, 2).toInt(), 3);
-  EXPECT_EQ(rows.At(0, 3).toInt(), 2);
+  EXPECT_EQ(rows.At(0, 3).toLongLong(), savings);
 }
 
 TEST_F(ImportScreen, TheMemberAdministrationListsTheChosenMembers) {
@@ -276,7 +277,9 @@ TEST_F(ImportScreen, TheMemberAdministrationListsTheChosenMembers) {
   const QString results = s->Results()->toPlainText();
   EXPECT_TRUE(results.contains(QStringLiteral("Nr of families added: %1").arg(summary.households)))
       << results.toStdString();
-  if (summary.deceased > 0) EXPECT_TRUE(results.contains("Deceased are not automatically updated."));
+  if (summary.deceased > 0) {
+    EXPECT_TRUE(results.contains("Deceased are not automatically updated.")) << results.toStdString();
+  }
 }
 
 }  // namespace

@@ -216,6 +216,7 @@ void ImportList::ReadFile(bool keepMarks) {
     item->setCheckState(r.marked ? Qt::Checked : Qt::Unchecked);
   }
   list_->setUpdatesEnabled(true);
+  list_->scrollToTop();
   ShowResults(report.results, false);
   pages_->setCurrentIndex(kListPage);
   counted_ = true;

@@ -22,6 +22,7 @@
 #include "core/records/starter_set.h"
 #include "core/sample/member_file.h"
 #include "gui/filecontrol/import_starter.h"
+#include "gui/framework/help_window.h"
 #include "gui/framework/progress.h"
 #include "gui/framework/screen_registry.h"
 #include "screen_driving.h"
@@ -105,6 +106,8 @@ TEST_F(ImportScreen, OnlyTheMarkedRecordsAreImportedAfterTheQuestion) {
   EXPECT_FALSE(Field<QComboBox>(s, "sel")->isVisible());
   EXPECT_FALSE(Field<QComboBox>(s, "class_id")->isVisible());
   EXPECT_FALSE(ProgressShown());
+  Click(s, "help");
+  EXPECT_EQ(ShownHelpPage(), ":/help/file_control.html");
 
   // The marks: between two marked lines, reversed, all off, all on.
   Mark(s, "x.x.");

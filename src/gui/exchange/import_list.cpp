@@ -281,8 +281,11 @@ void ImportList::Import() {
   QProgressDialog progress(QStringLiteral("Import"), QStringLiteral("Cancel"), 0, selected, this);
   progress.setObjectName(QStringLiteral("import_progress"));
   progress.setWindowTitle(QStringLiteral("Importing information"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(400);
+  // The window keeps the screens painted and offers Cancel while the import runs. It is shown
+  // at once and holds every other window of the program: the import's transaction is open,
+  // and a record saved meanwhile would land in it (and go with it on a cancel).
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(0);
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   progress.setValue(0);

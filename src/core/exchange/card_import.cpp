@@ -324,12 +324,7 @@ ImportReading ReadCardImport(Database& db, const ImportJob& job) {
 ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportReading& reading, qint64 typeId,
                             const ImportProgress& progress) {
   ImportOutcome outcome;
-  if (!reading.Ok()) {
-    outcome.error = QStringLiteral("The file has errors; nothing was imported.");
-    return outcome;
-  }
-  int selected = 0;
-  for (const ImportRecord& r : reading.records) selected += r.marked ? 1 : 0;
+  const int selected = MarkedCount(reading);
   int added = 0, changed = 0, repetitions = 0, done = 0;
   QStringList notes;
   std::optional<ContactIndex> contacts;

@@ -641,12 +641,7 @@ ImportReading ReadContactImport(Database& db, const ImportJob& job) {
 ImportOutcome RunContactImport(Database& db, const ImportJob& job, const ImportReading& reading, qint64 typeId,
                                const ImportProgress& progress) {
   ImportOutcome outcome;
-  if (!reading.Ok()) {
-    outcome.error = QStringLiteral("The file has errors; nothing was imported.");
-    return outcome;
-  }
-  int selected = 0;
-  for (const ImportRecord& r : reading.records) selected += r.marked ? 1 : 0;
+  const int selected = MarkedCount(reading);
   const bool memberKind = IsMemberAdministration(job.kind);
   QStringList notes;
   QStringList counts;

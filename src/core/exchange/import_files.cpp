@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTime>
+#include <algorithm>
 #include <map>
 
 #include "core/base/dates.h"
@@ -450,8 +451,18 @@ ImportReading ReadImportFile(Database& db, const ImportJob& request) {
   return reading;
 }
 
+int MarkedCount(const ImportReading& reading) {
+  return static_cast<int>(
+      std::count_if(reading.records.begin(), reading.records.end(), [](const ImportRecord& r) { return r.marked; }));
+}
+
 ImportOutcome RunImport(Database& db, const ImportJob& request, const ImportReading& reading, qint64 typeId,
                         const std::function<bool(int, int)>& progress) {
+  if (!reading.Ok()) {
+    ImportOutcome refused;
+    refused.error = QStringLiteral("The file has errors; nothing was imported.");
+    return refused;
+  }
   switch (PartOf(request.kind)) {
     case Part::Contacts: return RunContactImport(db, request, reading, typeId, progress);
     case Part::Library: return RunLibraryImport(db, request, reading, typeId, progress);
@@ -459,12 +470,7 @@ ImportOutcome RunImport(Database& db, const ImportJob& request, const ImportRead
     case Part::Rows: break;
   }
   ImportOutcome outcome;
-  if (!reading.Ok()) {
-    outcome.error = QStringLiteral("The file has errors; nothing was imported.");
-    return outcome;
-  }
-  int selected = 0;
-  for (const ImportRecord& r : reading.records) selected += r.marked ? 1 : 0;
+  const int selected = MarkedCount(reading);
   int added = 0, links = 0, done = 0;
   try {
     Transaction transaction(db);

@@ -62,6 +62,12 @@ QList<QVariantList> CheckImportColumns(Database& db, const std::vector<ImportCol
 
 using ImportProgress = std::function<bool(int done, int total)>;
 
+// How many records are marked for the import.
+int MarkedCount(const ImportReading& reading);
+
+// The Run...Import functions below are reached through RunImport, which has already refused a
+// reading with errors.
+
 // Households: the contacts file and the member administration's two layouts.
 ImportReading ReadContactImport(Database& db, const ImportJob& job);
 ImportOutcome RunContactImport(Database& db, const ImportJob& job, const ImportReading& reading, qint64 typeId,

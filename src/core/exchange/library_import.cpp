@@ -228,12 +228,7 @@ ImportReading ReadLibraryImport(Database& db, const ImportJob& job) {
 ImportOutcome RunLibraryImport(Database& db, const ImportJob& job, const ImportReading& reading, qint64 typeId,
                                const ImportProgress& progress) {
   ImportOutcome outcome;
-  if (!reading.Ok()) {
-    outcome.error = QStringLiteral("The file has errors; nothing was imported.");
-    return outcome;
-  }
-  int selected = 0;
-  for (const ImportRecord& r : reading.records) selected += r.marked ? 1 : 0;
+  const int selected = MarkedCount(reading);
   int records = 0, references = 0, texts = 0, done = 0;
   try {
     Transaction transaction(db);

@@ -27,7 +27,7 @@ ToolRun Tool(const QStringList& args) { return RunTool(args); }
 
 // A database with a few households and appointments whose texts need quoting, with everything
 // checkpointed into the main file so that its bytes tell the whole story.
-void MakeParish(const QString& path) {
+void MakeQuotingParish(const QString& path) {
   CreateNewDatabase(path);
   auto db = Database::Open(path);
   db->RunScript(QStringLiteral(
@@ -61,7 +61,7 @@ QString ProgramsCsv(Database& db, const QString& sql) {
 TEST(QueryCommand, ViewsAndEngineFunctionsGiveTheProgramsOwnRows) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/vilmara.dat";
-  MakeParish(path);
+  MakeQuotingParish(path);
   auto program = Database::Open(path);
 
   QStringList statements;
@@ -90,7 +90,7 @@ TEST(QueryCommand, ViewsAndEngineFunctionsGiveTheProgramsOwnRows) {
 TEST(QueryCommand, ValuesAreWrittenAsStored) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/vilmara.dat";
-  MakeParish(path);
+  MakeQuotingParish(path);
   const ToolRun run = Tool({"--query",
                             "select con_fullname as \"name, full\", con_birthday, con_initials, con_part_fullname, "
                             "0.1 + 0.2 as f, 2.5 as g, x'00ff' as b from Contacts order by con_id",
@@ -110,7 +110,7 @@ TEST(QueryCommand, ValuesAreWrittenAsStored) {
 TEST(QueryCommand, EveryWriteIsRefusedAndLeavesTheFileByteIdentical) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/vilmara.dat";
-  MakeParish(path);
+  MakeQuotingParish(path);
   const QByteArray before = ReadFile(path);
   ASSERT_FALSE(before.isEmpty());
 
@@ -182,7 +182,7 @@ TEST(QueryCommand, RunsOnTheDatabaseStartUpWouldOpenButNeverCreatesOne) {
                          QDir::toNativeSeparators(app.path() + "/vilmara.dat") + "].\n");
   EXPECT_TRUE(QDir(app.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 
-  MakeParish(app.path() + "/vilmara.dat");
+  MakeQuotingParish(app.path() + "/vilmara.dat");
   run = Tool({"--query", query, "--app-folder", app.path()});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.endsWith("\r\n53,ab\r\n")) << run.out.toStdString();
@@ -205,7 +205,7 @@ TEST(QueryCommand, RunsOnTheDatabaseStartUpWouldOpenButNeverCreatesOne) {
 TEST(QueryCommand, DamagedFilesGiveStartUpsMessageAndStatusOne) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/vilmara.dat";
-  MakeParish(path);
+  MakeQuotingParish(path);
   const QByteArray good = ReadFile(path);
   int contactsPage = 0;
   int pageSize = 0;
@@ -249,7 +249,7 @@ TEST(QueryCommand, DamagedFilesGiveStartUpsMessageAndStatusOne) {
 TEST(QueryCommand, EngineErrorsAndBadArgumentsExitWithTwo) {
   QTemporaryDir dir;
   const QString path = dir.path() + "/vilmara.dat";
-  MakeParish(path);
+  MakeQuotingParish(path);
   const struct {
     QStringList args;
     const char* err;

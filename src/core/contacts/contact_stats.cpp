@@ -10,14 +10,9 @@
 namespace vilmara {
 namespace {
 
-struct Condition {
-  QString where;
-  SqlParams params;
-};
-
-Condition Build(const ContactStatsSelection& s, bool withFamily) {
+SqlCondition Build(const ContactStatsSelection& s, bool withFamily) {
   QStringList parts;
-  Condition c;
+  SqlCondition c;
   const std::pair<const QString*, const char*> choices[] = {{&s.type, "type"},     {&s.sex, "sex"},
                                                            {&s.marital, "marital"}, {&s.member, "member"},
                                                            {&s.area, "area"},       {&s.family, "family"}};
@@ -58,7 +53,7 @@ ContactStats ReadContactStats(Database& db, const ContactStatsSelection& selecti
   // One pass over the persons: every count is made from the same rows. The place in the
   // family is chosen here rather than in SQL, because the number of families (heads of
   // family) does not depend on it.
-  const Condition c = Build(selection, false);
+  const SqlCondition c = Build(selection, false);
   const RowSet rows = db.OpenRecords(
       QStringLiteral("select type, sex, marital, family, member, area, age from view_stats_contacts") + c.where,
       c.params);

@@ -18,6 +18,12 @@ namespace vilmara {
 // NULL; bool binds -1 / 0 (the stored form of a bit); QDate binds ISO text.
 using SqlParams = QVariantList;
 
+// A where clause with the values of its "?" marks, in order.
+struct SqlCondition {
+  QString where;
+  SqlParams params;
+};
+
 // An error reported by the database engine. what() is the engine's own text.
 class DbError : public std::runtime_error {
  public:

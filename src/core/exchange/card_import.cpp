@@ -51,9 +51,9 @@ const char* ItemNoun(ImportKind kind) {
   }
 }
 
-class Reader {
+class CardReader {
  public:
-  Reader(ImportKind kind, ImportReading* reading) : kind_(kind), reading_(reading) {}
+  CardReader(ImportKind kind, ImportReading* reading) : kind_(kind), reading_(reading) {}
 
   void Next() { ++item_; }
   int Item() const { return item_; }
@@ -99,7 +99,7 @@ void ReadCards(const QString& text, ImportReading* reading) {
   QStringList problems;
   const QList<VCardPerson> people = ParseVCards(text, &problems);
   reading->notes << problems;
-  Reader r(ImportKind::ContactsVCard, reading);
+  CardReader r(ImportKind::ContactsVCard, reading);
   for (const VCardPerson& p : people) {
     r.Next();
     // The name as the contact list keeps it: the family name, and the middle names after a comma.
@@ -145,7 +145,7 @@ RepeatInterval IntervalOf(CalendarRepeat repeat) {
 }
 
 void ReadEvents(const CalendarFile& file, ImportReading* reading) {
-  Reader r(ImportKind::AgendaICalendar, reading);
+  CardReader r(ImportKind::AgendaICalendar, reading);
   for (const CalendarEvent& e : file.events) {
     r.Next();
     const QString subject = r.Cut(e.subject, 50, "Subject");
@@ -175,7 +175,7 @@ void ReadEvents(const CalendarFile& file, ImportReading* reading) {
 }
 
 void ReadTasks(Database& db, const CalendarFile& file, ImportReading* reading) {
-  Reader r(ImportKind::ActionsICalendar, reading);
+  CardReader r(ImportKind::ActionsICalendar, reading);
   QSet<int> statuses;
   for (const CalendarTask& t : file.tasks) {
     r.Next();

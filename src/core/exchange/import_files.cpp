@@ -19,17 +19,16 @@ namespace vilmara {
 namespace {
 
 using Col = ImportColumnType;
-using ColumnSpec = ImportColumn;
 using RawRecord = RawImportRecord;
 
 struct KindSpec {
   ImportKind kind;
   const char* caption;
   const char* supplied;  // the layout of a file without a header line
-  std::vector<ColumnSpec> columns;
+  std::vector<ImportColumn> columns;
 };
 
-const std::vector<ColumnSpec> kTransactionColumns = {
+const std::vector<ImportColumn> kTransactionColumns = {
     {"Date", Col::Date},           {"Amount", Col::Amount},
     {"Trans", Col::Raw},           {"Description", Col::Text, 50},
     {"Notes", Col::Text, 0},       {"Class", Col::List, 0, "TaxTypes", "Class"},

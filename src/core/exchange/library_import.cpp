@@ -73,12 +73,12 @@ enum Value {
   kBook,
   kPassage,
   kBibleNotes,
-  kSpec1,
-  kSpec2,
-  kSpec3,
-  kSpec4,
-  kKeywords,
-  kNotes,
+  kLibSpec1,
+  kLibSpec2,
+  kLibSpec3,
+  kLibSpec4,
+  kLibKeywords,
+  kLibNotes,
   kFiles,
   kBibleFrom,  // null when the line has no reference
   kBibleTo,
@@ -256,8 +256,8 @@ ImportOutcome RunLibraryImport(Database& db, const ImportJob& job, const ImportR
       const bool sameRecord = previousImported && !number.isEmpty() && number == previousNumber;
       if (!sameRecord) {
         addRecord.Run({typeId, v[kAuthor], v[kTitle], v[kSubtitle], v[kSource], v[kPublisher], v[kEdition], v[kPage],
-                       v[kRemark], v[kSubject], v[kSermon], v[kYear], v[kSpec1], v[kSpec2], v[kSpec3], v[kSpec4],
-                       v[kKeywords], v[kNotes], v[kFiles]});
+                       v[kRemark], v[kSubject], v[kSermon], v[kYear], v[kLibSpec1], v[kLibSpec2], v[kLibSpec3], v[kLibSpec4],
+                       v[kLibKeywords], v[kLibNotes], v[kFiles]});
         libId = db.LastInsertId();
         textStored = false;
         ++records;

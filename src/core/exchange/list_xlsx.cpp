@@ -24,14 +24,14 @@ struct WorkbookFree {
   void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
 };
 
-[[noreturn]] void Fail(const QString& path, const QString& reason) {
+[[noreturn]] void FailWorkbook(const QString& path, const QString& reason) {
   throw std::runtime_error(QStringLiteral("The spreadsheet %1 could not be written: %2")
                                .arg(QDir::toNativeSeparators(path), reason)
                                .toStdString());
 }
 
-void Check(lxw_error error, const QString& path) {
-  if (error != LXW_NO_ERROR) Fail(path, QString::fromUtf8(lxw_strerror(error)));
+void CheckWorkbook(lxw_error error, const QString& path) {
+  if (error != LXW_NO_ERROR) FailWorkbook(path, QString::fromUtf8(lxw_strerror(error)));
 }
 
 // A worksheet cell holds at most 32767 characters; a longer text keeps its beginning (never
@@ -90,17 +90,17 @@ QStringList TableHeaders(const QStringList& headers) {
 void WriteListXlsx(const ListExportData& list, const QString& path, const ExportProgress& progress) {
   const int columns = static_cast<int>(list.headers.size());
   if (kHeaderRow + 1 + static_cast<qint64>(list.rowCount) > LXW_ROW_MAX)
-    Fail(path, QStringLiteral("a worksheet holds at most %1 rows, and this list has %2.")
+    FailWorkbook(path, QStringLiteral("a worksheet holds at most %1 rows, and this list has %2.")
                    .arg(LXW_ROW_MAX)
                    .arg(list.rowCount));
   if (columns > LXW_COL_MAX)
-    Fail(path, QStringLiteral("a worksheet holds at most %1 columns, and this list has %2.").arg(LXW_COL_MAX).arg(columns));
+    FailWorkbook(path, QStringLiteral("a worksheet holds at most %1 columns, and this list has %2.").arg(LXW_COL_MAX).arg(columns));
 
   const QByteArray fileName = QFile::encodeName(path);
   std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(fileName.constData()));
-  if (!workbook) Fail(path, QStringLiteral("out of memory."));
+  if (!workbook) FailWorkbook(path, QStringLiteral("out of memory."));
   lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Vilmara");
-  if (!sheet) Fail(path, QStringLiteral("the worksheet could not be added."));
+  if (!sheet) FailWorkbook(path, QStringLiteral("the worksheet could not be added."));
   worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
 
   RowProgress rows(progress, list.rowCount);
@@ -109,7 +109,7 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   lxw_format* titleFormat = workbook_add_format(workbook.get());
   format_set_bold(titleFormat);
   format_set_font_size(titleFormat, 14);
-  Check(worksheet_write_string(sheet, kTitleRow, 0, CellText(WithoutCrLf(list.title)).toUtf8().constData(), titleFormat),
+  CheckWorkbook(worksheet_write_string(sheet, kTitleRow, 0, CellText(WithoutCrLf(list.title)).toUtf8().constData(), titleFormat),
         path);
 
   // Number formats that show as many decimals as the displayed text had.
@@ -162,7 +162,7 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
     options.style_type = LXW_TABLE_STYLE_TYPE_MEDIUM;
     options.style_type_number = 2;
     const lxw_row_t lastRow = kHeaderRow + std::max(list.rowCount, 1);
-    Check(worksheet_add_table(sheet, kHeaderRow, 0, lastRow, static_cast<lxw_col_t>(columns - 1), &options), path);
+    CheckWorkbook(worksheet_add_table(sheet, kHeaderRow, 0, lastRow, static_cast<lxw_col_t>(columns - 1), &options), path);
   }
 
   for (int row = 0; row < list.rowCount; ++row) {
@@ -177,11 +177,11 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
       if (date.isValid()) {
         // A real date, so that the sheet sorts and filters it as one; shown as the list shows it.
         lxw_datetime when{date.year(), date.month(), date.day(), 0, 0, 0.0};
-        Check(worksheet_write_datetime(sheet, sheetRow, static_cast<lxw_col_t>(c), &when, dateFormat()), path);
+        CheckWorkbook(worksheet_write_datetime(sheet, sheetRow, static_cast<lxw_col_t>(c), &when, dateFormat()), path);
       } else if (PlainNumber(text, &value, &decimals)) {
-        Check(worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(c), value, numberFormat(decimals)), path);
+        CheckWorkbook(worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(c), value, numberFormat(decimals)), path);
       } else {
-        Check(worksheet_write_string(sheet, sheetRow, static_cast<lxw_col_t>(c), text.toUtf8().constData(), nullptr),
+        CheckWorkbook(worksheet_write_string(sheet, sheetRow, static_cast<lxw_col_t>(c), text.toUtf8().constData(), nullptr),
               path);
       }
     }
@@ -189,14 +189,14 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   }
 
   for (int c = 0; c < columns; ++c)
-    Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+    CheckWorkbook(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                std::clamp(widths[c] + 2, 8, 60), nullptr),
           path);
   worksheet_freeze_panes(sheet, kHeaderRow + 1, 0);  // the headers stay in sight while scrolling
 
   rows.Finish();
   // workbook_close writes the file and frees the workbook, also when it fails.
-  Check(workbook_close(workbook.release()), path);
+  CheckWorkbook(workbook_close(workbook.release()), path);
 }
 
 }  // namespace vilmara

@@ -462,7 +462,7 @@ class Converter {
 
 // Raises the picture counter above the highest picture file name in the folder, so a new
 // picture never takes the name of a file that is there.
-void RaisePictureCounter(Database& db, const QString& folder) {
+void RaiseCounterAbovePictures(Database& db, const QString& folder) {
   qint64 highest = 0;
   if (!folder.isEmpty()) {
     static const QRegularExpression number(QStringLiteral("^\\d{1,15}$"));
@@ -636,7 +636,7 @@ ConversionReport ConvertOldDatabase(const QString& oldPath, const QString& newPa
                               report);
       {
         Transaction transaction(*db);
-        RaisePictureCounter(*db, options.picturesFolder);
+        RaiseCounterAbovePictures(*db, options.picturesFolder);
         transaction.Commit();
       }
       progress(98, QStringLiteral("Checking the new database"));

@@ -26,17 +26,12 @@ const char* const kTaxBase = "cast(round(Tax.tax_amount*TaxTypes.type_tax/100.0)
 // "Income" for an amount of 0 or more, "Expenses" for a negative one.
 const char* const kSignLabel = "iif(Tax.tax_amount>=0,'Income','Expenses')";
 
-struct Condition {
-  QString where;
-  SqlParams params;
-};
-
 // Both ends of the period count; a date with a time of day still belongs to its day. The "+"
 // keeps the engine from walking the date index: a report reads a good part of the rows, and a
 // scan in table order reads them several times faster than a hop to the table for each entry.
 // `parishCondition` holds one "?" for the parish's name.
-Condition PeriodWhere(const ReportChoice& choice, const char* dateColumn, const char* parishCondition) {
-  Condition c;
+SqlCondition PeriodWhere(const ReportChoice& choice, const char* dateColumn, const char* parishCondition) {
+  SqlCondition c;
   c.where = QStringLiteral("+%1>=? and +%1<?").arg(QLatin1String(dateColumn));
   c.params << IsoDate(choice.from) << IsoDate(choice.until.addDays(1));
   if (!choice.parish.isEmpty()) {
@@ -188,12 +183,12 @@ ReportChoice DefaultReportChoice(ReportKind kind, const QDate& today) {
 
 ReportQuery ReportQueryFor(const ReportChoice& choice) {
   if (choice.kind == ReportKind::Hours) {
-    const Condition w = PeriodWhere(choice, "ag_date", "place=?");
+    const SqlCondition w = PeriodWhere(choice, "ag_date", "place=?");
     return {QStringLiteral("select PerM, type, sum(Hours) from view_stats_agenda where ") + w.where +
                 QStringLiteral(" group by PerY, PerM, type order by PerY, PerM, type"),
             w.params};
   }
-  const Condition w = PeriodWhere(choice, "Tax.tax_date", kParishCondition);
+  const SqlCondition w = PeriodWhere(choice, "Tax.tax_date", kParishCondition);
   const QString joins = QLatin1String(kTaxJoins);
   const QString label = QLatin1String(kSignLabel);
   const QString base = QLatin1String(kTaxBase);

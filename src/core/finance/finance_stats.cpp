@@ -47,13 +47,8 @@ UnitInfo Unit(StatsUnit unit) {
   return {QStringLiteral("substr(Tax.tax_date,1,7)"), "Month", RepeatInterval::Month};
 }
 
-struct Condition {
-  QString where;
-  SqlParams params;
-};
-
-Condition TaxStatsWhere(const TaxStatsChoice& choice) {
-  Condition c;
+SqlCondition TaxStatsWhere(const TaxStatsChoice& choice) {
+  SqlCondition c;
   // The "+" keeps the engine from walking the date index: statistics read a good part of the
   // rows, which a scan in table order reads several times faster.
   c.where = QStringLiteral("+Tax.tax_date>=? and +Tax.tax_date<?");
@@ -111,7 +106,7 @@ TaxStatsQuery BuildTaxStatsQuery(const TaxStatsChoice& choice) {
     names << QStringLiteral("bank");
     headers << QStringLiteral("&Cash/bank");
   }
-  const Condition w = TaxStatsWhere(choice);
+  const SqlCondition w = TaxStatsWhere(choice);
   const QString summed = SummedUnits(choice);
   const QString g = names.join(QLatin1Char(','));
   TaxStatsQuery q;

@@ -28,13 +28,6 @@ constexpr qsizetype kMaxRun = 64 * 1024;
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 const std::unordered_map<std::string_view, RtfWord>& WordTable() {
   static const std::unordered_map<std::string_view, RtfWord> table = [] {
     using W = RtfWord;
@@ -191,8 +184,8 @@ RtfToken RtfLexer::Next() {
   }
   ++p_;
   if (c == '\'') {
-    const int hi = p_ < end_ ? HexValue(*p_) : -1;
-    const int lo = p_ + 1 < end_ ? HexValue(p_[1]) : -1;
+    const int hi = p_ < end_ ? RtfHexValue(*p_) : -1;
+    const int lo = p_ + 1 < end_ ? RtfHexValue(p_[1]) : -1;
     if (hi < 0 || lo < 0) {
       if (p_ + 1 >= end_) truncated_ = true;
       // A broken escape: drop it and read on.

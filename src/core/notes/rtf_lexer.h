@@ -54,6 +54,17 @@ struct RtfToken {
   qsizetype size = 0;
 };
 
+// A switch such as \b or \b0: on unless its parameter is 0.
+inline bool RtfSwitchOn(const RtfToken& t) { return !t.hasParam || t.param != 0; }
+
+// The value of one hexadecimal digit, -1 for any other character.
+inline int RtfHexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 class RtfLexer {
  public:
   explicit RtfLexer(QByteArrayView input);

@@ -19,15 +19,6 @@ qsizetype SkipPreamble(QByteArrayView data) {
 // In RTF even a line feed is not text: line breaks are \line and \par.
 bool IsUnwanted(char16_t c) { return c == u'\n' || IsUnwantedInText(c); }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool On(const RtfToken& t) { return !t.hasParam || t.param != 0; }
-
 }  // namespace
 
 RtfParser::RtfParser(bool wantsPictures, RtfLimits limits)
@@ -397,7 +388,7 @@ void RtfParser::HandleWord(const RtfToken& token) {
       return;
     case RtfWord::V:
       FlushText();
-      current_.hidden = On(token);
+      current_.hidden = RtfSwitchOn(token);
       return;
     case RtfWord::Rtf:
       return;
@@ -660,7 +651,7 @@ void RtfParser::AppendPictureHex(const char* data, qsizetype size) {
   }
   out.reserve(out.size() + size / 2 + 1);
   for (qsizetype i = 0; i < size; ++i) {
-    const int v = HexValue(data[i]);
+    const int v = RtfHexValue(data[i]);
     if (v < 0) continue;  // blanks between the hex digits
     if (pictureNibble_ < 0) {
       pictureNibble_ = v;

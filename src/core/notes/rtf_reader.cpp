@@ -29,11 +29,8 @@ constexpr int kMaxPictures = 2000;
 constexpr qint64 kMaxPicturePixels = 25'000'000;      // one picture, e.g. 5000 x 5000
 constexpr qint64 kMaxTotalPicturePixels = 100'000'000;
 
-// Document measures are pixels at 96 per inch; RTF measures are twips, 1440 per inch.
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int kMaxIndentTwips = 31680;  // 22 inches, the largest a word processor allows
 
-bool On(const RtfToken& t) { return !t.hasParam || t.param != 0; }
 
 struct CharState {
   int font = -1;
@@ -129,12 +126,12 @@ class DocumentBuilder final : public RtfParser {
     ParaState& p = current_.para;
     switch (t.word) {
       case RtfWord::Plain: c = CharState{}; break;
-      case RtfWord::B: c.bold = On(t); break;
-      case RtfWord::I: c.italic = On(t); break;
-      case RtfWord::Ul: c.underline = On(t); break;
+      case RtfWord::B: c.bold = RtfSwitchOn(t); break;
+      case RtfWord::I: c.italic = RtfSwitchOn(t); break;
+      case RtfWord::Ul: c.underline = RtfSwitchOn(t); break;
       case RtfWord::UlNone: c.underline = false; break;
       case RtfWord::Strike:
-      case RtfWord::Striked: c.strike = On(t); break;
+      case RtfWord::Striked: c.strike = RtfSwitchOn(t); break;
       case RtfWord::Fs: c.halfPoints = t.hasParam ? std::clamp(t.param, 2, 3276) : 24; break;
       case RtfWord::F: c.font = t.hasParam ? t.param : -1; break;
       case RtfWord::Cf: c.foreground = t.param; break;

@@ -6,6 +6,9 @@ class QTextDocument;
 
 namespace vilmara {
 
+// Document measures are pixels at 96 per inch; RTF measures are twips, 1440 per inch.
+inline constexpr double kTwipsPerPixel = 15.0;
+
 struct RtfReadResult {
   bool wasRtf = true;   // false: the data was not RTF and was read as plain text
   bool damaged = false; // the data was cut off or broken; the document holds what could be read

@@ -22,7 +22,6 @@ namespace vilmara {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;  // the reader's measure: pixels at 96 per inch
 
 QByteArray Num(long long n) { return QByteArray::number(n); }
 QByteArray Twips(double pixels) { return Num(std::llround(pixels * kTwipsPerPixel)); }

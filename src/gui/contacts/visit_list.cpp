@@ -29,7 +29,7 @@ const char* const kChoiceLists[][2] = {
     {"contact_type", "ContactTypes"}, {"comm_type", "CommTypes"}, {"area_type", "AreaTypes"}};
 
 // Row 1 of a list of values is the empty choice: nothing chosen.
-QString ChosenText(const QComboBox* list) { return list->currentIndex() > 0 ? list->currentText() : QString(); }
+QString ChosenVisitText(const QComboBox* list) { return list->currentIndex() > 0 ? list->currentText() : QString(); }
 
 }  // namespace
 
@@ -125,9 +125,9 @@ VisitSelection VisitList::Selection() const {
   s.from = CalendarDate();
   s.months = PlanningMonths(Settings());
   s.part = static_cast<VisitPart>(std::max(0, part_->currentIndex()));
-  s.contactType = ChosenText(contactType_);
-  s.visitType = ChosenText(visitType_);
-  s.area = ChosenText(area_);
+  s.contactType = ChosenVisitText(contactType_);
+  s.visitType = ChosenVisitText(visitType_);
+  s.area = ChosenVisitText(area_);
   return s;
 }
 

@@ -21,7 +21,7 @@ constexpr int kRefIdColumn = 2;   // 1-based, as the grid reads values
 constexpr int kTypeColumn = 3;
 
 // Amounts with two decimals and the marks of the user's language.
-class AmountDelegate : public QStyledItemDelegate {
+class TaxAmountDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QString displayText(const QVariant& value, const QLocale& /*viewLocale*/) const override {
@@ -60,7 +60,7 @@ TaxList::TaxList(const QString& name, QWidget* parent) : ListScreen(name, QStrin
             Qt::UniqueConnection);
     UpdateDetail();
   });
-  Grid()->setItemDelegateForColumn(kAmountColumn, new AmountDelegate(Grid()));
+  Grid()->setItemDelegateForColumn(kAmountColumn, new TaxAmountDelegate(Grid()));
   setWindowTitle(QStringLiteral("My financial transactions"));
   resize(1000, 640);
   FollowTable(QStringLiteral("Tax"));

@@ -17,7 +17,7 @@
 namespace vilmara {
 namespace {
 
-QComboBox* MakeChoice(QWidget* owner, const char* name) {
+QComboBox* MakeViewChoice(QWidget* owner, const char* name) {
   auto* box = new QComboBox(owner);
   box->setObjectName(QLatin1String(name));
   box->setMinimumContentsLength(14);
@@ -42,12 +42,12 @@ void FillNames(QComboBox* box, const char* table) {
 TaxListView::TaxListView(QWidget* parent) : TaxList(QString::fromLatin1(screen::kTaxListView), parent) {
   auto* frame = new QGroupBox(QStringLiteral("Selections"), this);
   auto* grid = new QGridLayout(frame);
-  class_ = MakeChoice(frame, "tax_type");
-  bank_ = MakeChoice(frame, "bank_type");
-  parish_ = MakeChoice(frame, "place_type");
+  class_ = MakeViewChoice(frame, "tax_type");
+  bank_ = MakeViewChoice(frame, "bank_type");
+  parish_ = MakeViewChoice(frame, "place_type");
   baseDate_ = new DateField(frame);
   baseDate_->setObjectName(QStringLiteral("base_date"));
-  period_ = MakeChoice(frame, "period");
+  period_ = MakeViewChoice(frame, "period");
   period_->addItems(TaxPeriodItems());
   auto add = [frame, grid](int row, int column, const QString& text, QWidget* field) {
     auto* label = new QLabel(text, frame);

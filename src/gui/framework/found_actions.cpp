@@ -13,7 +13,7 @@ QHash<int, FoundActionRunner>& Runners() {
   return runners;
 }
 
-SearchStarter& Starter() {
+SearchStarter& SearchStarterSlot() {
   static SearchStarter starter;
   return starter;
 }
@@ -39,14 +39,14 @@ bool RunFoundAction(const FoundRecords& found) {
   return done;
 }
 
-void RegisterSearchStarter(SearchStarter starter) { Starter() = std::move(starter); }
+void RegisterSearchStarter(SearchStarter starter) { SearchStarterSlot() = std::move(starter); }
 
 void StartSearch(const FoundRecords& request) {
-  if (!Starter()) {
+  if (!SearchStarterSlot()) {
     SayNotAvailable();
     return;
   }
-  RunGuarded([&] { Starter()(request); });
+  RunGuarded([&] { SearchStarterSlot()(request); });
 }
 
 }  // namespace vilmara

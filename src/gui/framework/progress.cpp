@@ -32,7 +32,7 @@ class ProgressWindow : public QDialog {
   QProgressBar* bar;
 };
 
-QPointer<ProgressWindow>& Window() {
+QPointer<ProgressWindow>& ProgressWindowSlot() {
   static QPointer<ProgressWindow> window;
   return window;
 }
@@ -40,7 +40,7 @@ QPointer<ProgressWindow>& Window() {
 }  // namespace
 
 void ShowProgress(const QString& text, int percent) {
-  QPointer<ProgressWindow>& window = Window();
+  QPointer<ProgressWindow>& window = ProgressWindowSlot();
   if (!window || !window->isVisible()) {
     if (percent == 100) return;
     if (!window) window = new ProgressWindow();
@@ -62,7 +62,7 @@ void ShowProgress(const QString& text, int percent) {
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool ProgressShown() { return Window() && Window()->isVisible(); }
-QString ProgressLabel() { return Window() ? Window()->label->text() : QString(); }
+bool ProgressShown() { return ProgressWindowSlot() && ProgressWindowSlot()->isVisible(); }
+QString ProgressLabel() { return ProgressWindowSlot() ? ProgressWindowSlot()->label->text() : QString(); }
 
 }  // namespace vilmara

@@ -28,7 +28,7 @@ namespace {
 const QColor kAppointmentColour(255, 255, 192);  // light yellow
 const QColor kSpecialDayColour(255, 224, 192);   // light orange
 
-QPushButton* Button(QWidget* owner, QBoxLayout* row, const QString& text, const char* name, const QString& tip) {
+QPushButton* ViewButton(QWidget* owner, QBoxLayout* row, const QString& text, const char* name, const QString& tip) {
   auto* b = new QPushButton(text, owner);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(tip);
@@ -73,16 +73,16 @@ AgendaViewList::AgendaViewList(QWidget* parent)
 
   auto* buttons = new QHBoxLayout();
   layout->addLayout(buttons);
-  auto* insert = Button(this, buttons, QStringLiteral("&New"), "insert", QStringLiteral("Add a new appointment to the agenda."));
-  auto* update = Button(this, buttons, QStringLiteral("&Edit"), "update",
+  auto* insert = ViewButton(this, buttons, QStringLiteral("&New"), "insert", QStringLiteral("Add a new appointment to the agenda."));
+  auto* update = ViewButton(this, buttons, QStringLiteral("&Edit"), "update",
                         QStringLiteral("Select an appointment and in the agenda and edit it."));
-  auto* remove = Button(this, buttons, QStringLiteral("&Delete"), "delete",
+  auto* remove = ViewButton(this, buttons, QStringLiteral("&Delete"), "delete",
                         QStringLiteral("Select an appointment and in the agenda and delete it."));
   buttons->addStretch(1);
-  auto* exportIt = Button(this, buttons, QStringLiteral("E&xport"), "exportit", QStringLiteral("Export this list to a file."));
-  auto* printIt = Button(this, buttons, QStringLiteral("&Print"), "printit", QStringLiteral("Print this list."));
-  auto* help = Button(this, buttons, QStringLiteral("&Help"), "help", QStringLiteral("Need help?"));
-  auto* back = Button(this, buttons, QStringLiteral("&Back"), "back", QStringLiteral("Back to the previous screen."));
+  auto* exportIt = ViewButton(this, buttons, QStringLiteral("E&xport"), "exportit", QStringLiteral("Export this list to a file."));
+  auto* printIt = ViewButton(this, buttons, QStringLiteral("&Print"), "printit", QStringLiteral("Print this list."));
+  auto* help = ViewButton(this, buttons, QStringLiteral("&Help"), "help", QStringLiteral("Need help?"));
+  auto* back = ViewButton(this, buttons, QStringLiteral("&Back"), "back", QStringLiteral("Back to the previous screen."));
 
   const auto rebuild = Guarded([this] { Build(); });
   connect(weekly_, &QRadioButton::toggled, this, rebuild);

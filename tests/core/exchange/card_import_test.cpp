@@ -52,7 +52,7 @@ class CardImport : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-QByteArray Calendar(const QByteArray& body) {
+QByteArray CalendarText(const QByteArray& body) {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
 }
 
@@ -151,7 +151,7 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
 TEST_F(CardImport, AppointmentsWithTheirSeries) {
   const QString path = File(
       "agenda.ics",
-      Calendar(Component("VEVENT", "Visit Anna",
+      CalendarText(Component("VEVENT", "Visit Anna",
                          "DTSTART:20261221T100000\r\nDTEND:20261221T113000\r\n"
                          "LOCATION:Kerkstraat 12\\, Zwolle\r\nDESCRIPTION:Bring the\\nform\r\n") +
                Component("VEVENT", "Choir",
@@ -196,7 +196,7 @@ TEST_F(CardImport, AppointmentsWithTheirSeries) {
 TEST_F(CardImport, TasksBecomeActions) {
   const QString path =
       File("tasks.ics",
-           Calendar(Component("VTODO", "Call the elders",
+           CalendarText(Component("VTODO", "Call the elders",
                               "DTSTART;VALUE=DATE:20261201\r\nDUE;VALUE=DATE:20261221\r\n"
                               "DESCRIPTION:About the\\nnew roster\r\nSTATUS:NEEDS-ACTION\r\n") +
                     Component("VTODO", "Order hymn books", "DUE:20261222T120000\r\nSTATUS:IN-PROCESS\r\n") +
@@ -231,7 +231,7 @@ TEST_F(CardImport, TasksBecomeActions) {
 // half-way leaves nothing, and what cannot be written is found while reading.
 TEST_F(CardImport, AllOrNothing) {
   const QString agenda = File(
-      "agenda.ics", Calendar(Component("VEVENT", "One", "DTSTART:20261201T100000\r\n") +
+      "agenda.ics", CalendarText(Component("VEVENT", "One", "DTSTART:20261201T100000\r\n") +
                              Component("VEVENT", "Two", "DTSTART:20261202T100000\r\nRRULE:FREQ=DAILY;COUNT=3\r\n") +
                              Component("VEVENT", "Three", "DTSTART:20261203T100000\r\n")));
   ImportReading reading = Read(ImportKind::AgendaICalendar, agenda);
@@ -265,7 +265,7 @@ TEST_F(CardImport, AllOrNothing) {
 
   // A state the list of action states has lost is found before anything is written.
   RunSql("delete from ActionTypes where type_id = 6");
-  const QString tasks = File("tasks.ics", Calendar(Component("VTODO", "Done", "STATUS:COMPLETED\r\n") +
+  const QString tasks = File("tasks.ics", CalendarText(Component("VTODO", "Done", "STATUS:COMPLETED\r\n") +
                                                    Component("VTODO", "Dropped", "STATUS:CANCELLED\r\n")));
   const ImportReading bad = ReadImportFile(CurrentDatabase(), {ImportKind::ActionsICalendar, tasks});
   EXPECT_EQ(bad.errors, QStringList{"Task 2, Status: the state 6 is not in the list Action status."});

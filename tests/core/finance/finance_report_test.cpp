@@ -5,14 +5,12 @@
 #include "core/finance/finance_report.h"
 #include "core/finance/finance_stats.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
-Money M(const char* text) { return *Money::Parse(QString::fromLatin1(text)); }
 
 TEST(FormatAmount, TwoDecimalsExactInTheLocale) {
   const QLocale english(QLocale::English, QLocale::UnitedStates);

@@ -6,14 +6,12 @@
 #include "core/finance/transactions.h"
 #include "core/planning/recurrence.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-Money M(const char* text) { return *Money::Parse(QString::fromLatin1(text)); }
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 TEST(TransactionMoney, UnitsTimesRateIsExactAndRoundsHalfAwayFromZeroToTheCent) {
   struct Case {

@@ -3,13 +3,12 @@
 #include "core/db/database.h"
 #include "core/planning/agenda_period.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 struct PeriodCase {
   const char* name;

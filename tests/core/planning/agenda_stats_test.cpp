@@ -3,13 +3,12 @@
 #include "core/db/database.h"
 #include "core/planning/agenda_stats.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 // Five activities by hand, in December 2026 and January 2027 (weeks start on Sunday; Sunday
 // 13 December begins week 51):

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/planning/church_year.h"
+#include "test_values.h"
 
 using namespace vilmara;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QLatin1String(iso), Qt::ISODate); }
 
 QDate HolidayOn(int year, const QString& name) {
   for (const ChurchHoliday& h : ChurchHolidays(year))

@@ -4,13 +4,12 @@
 #include "core/planning/overview.h"
 #include "core/records/settings.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 OverviewItem Item(char kind, qint64 id, const char* date, const char* start, const char* end, const char* text) {
   return {QLatin1Char(kind), id, D(date), start, end, text};

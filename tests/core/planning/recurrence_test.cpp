@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/planning/recurrence.h"
+#include "test_values.h"
 
 using namespace vilmara;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 QStringList Iso(const QList<QDate>& dates) {
   QStringList out;

@@ -6,13 +6,12 @@
 #include "core/planning/services.h"
 #include "core/records/settings.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QLatin1String(iso), Qt::ISODate); }
 
 class Services : public ::testing::Test {
  protected:

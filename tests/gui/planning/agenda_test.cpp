@@ -25,6 +25,7 @@
 #include "scripted_dialogs.h"
 #include "snapshot.h"
 #include "test_database.h"
+#include "test_values.h"
 
 using namespace vilmara;
 using vilmara::testing::PinnedClock;
@@ -33,8 +34,6 @@ using vilmara::testing::ScriptedDialogs;
 using vilmara::testing::TestDatabase;
 
 namespace {
-
-QDate D(const char* iso) { return QDate::fromString(QString::fromLatin1(iso), Qt::ISODate); }
 
 QWidget* VisibleWindow(const char* name) {
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,0 +1,65 @@
+# What keeps a build from scratch short on a small machine: a compiler cache shared by every build
+# folder and clone, a fast linker, and unity builds of each folder's files.
+
+# The compiler cache. The base directory makes paths inside the source tree relative, so that a
+# clone in another folder (or a second build folder) hits the same entries; the sloppiness lets
+# precompiled headers be cached. The settings ride on the launcher, so a plain
+# `cmake --build` uses them as much as the scripts do.
+find_program(VILMARA_CCACHE ccache)
+if(VILMARA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${VILMARA_CCACHE})
+endif()
+
+# mold links the test programs in a fraction of the time of the default linker.
+include(CheckLinkerFlag)
+find_program(VILMARA_MOLD mold)
+if(VILMARA_MOLD)
+  check_linker_flag(CXX "-fuse-ld=mold" VILMARA_HAVE_MOLD)
+  if(VILMARA_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
+# Unity builds: the files of one folder are compiled together in chunks of at most
+# VILMARA_UNITY_CHUNK, so the Qt and standard headers are read, and their templates compiled,
+# once per chunk instead of once per file. A folder's files share one translation unit, so the
+# names in their anonymous namespaces must differ within the folder; across folders they may repeat.
+option(VILMARA_UNITY "Compile the files of each folder together (unity build)" ON)
+set(VILMARA_UNITY_CHUNK 12 CACHE STRING "Most files compiled together in one unity chunk")
+
+function(vilmara_unity target)
+  if(NOT VILMARA_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(sourceDir ${target} SOURCE_DIR)
+  set(folders "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${sourceDir} OUTPUT_VARIABLE path)
+    cmake_path(GET path PARENT_PATH folder)
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(APPEND folder_${key} ${source})
+    list(APPEND folders ${key})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(key IN LISTS folders)
+    list(LENGTH folder_${key} count)
+    # Chunks of equal size, none above the limit.
+    math(EXPR chunks "(${count} + ${VILMARA_UNITY_CHUNK} - 1) / ${VILMARA_UNITY_CHUNK}")
+    math(EXPR size "(${count} + ${chunks} - 1) / ${chunks}")
+    set(index 0)
+    foreach(source IN LISTS folder_${key})
+      math(EXPR chunk "${index} / ${size}")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${key}_${chunk})
+      math(EXPR index "${index} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  # build speed: the compiler cache that every build folder shares, and a fast linker
+  ccache mold
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   # Qt Charts for the statistics; its cmake files need Qt's OpenGL module, which
   # qt6-charts-dev does not pull in by itself

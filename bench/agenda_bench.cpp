@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <chrono>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/base/dates.h"
@@ -19,37 +17,13 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
-// The statement with its values written in, for the bare loop.
-QByteArray Literal(QString sql, const SqlParams& params) {
-  for (const QVariant& v : params) {
-    const qsizetype at = sql.indexOf(QLatin1Char('?'));
-    if (at < 0) break;
-    const QString text = v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
-                                                            : v.toString();
-    sql.replace(at, 1, text);
-  }
-  return sql.toUtf8();
-}
-
-double BareMs(const QByteArray& sql) {
-  const auto start = std::chrono::steady_clock::now();
-  bench::BareRead(bench::BareConnection(), sql);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // view: 1 next week, 4 everything from the date; services 0 or 1.
 void AgendaList(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     const AgendaQuery q =
-        AgendaListQuery(PeriodFor(AgendaViewFromIndex(static_cast<int>(state.range(0))), kBase), state.range(1) != 0);
+        AgendaListQuery(PeriodFor(AgendaViewFromIndex(static_cast<int>(state.range(0))), bench::ParishBaseDate()),
+                        state.range(1) != 0);
     int rows = 0;
     double bare = 0;
     for (auto _ : state) {
@@ -57,7 +31,7 @@ void AgendaList(benchmark::State& state) {
       for (int r = 0; r < set.Count(); ++r) benchmark::DoNotOptimize(set.At(r, 9));
       rows = set.Count();
       state.PauseTiming();
-      bare += BareMs(Literal(q.sql, q.params));
+      bare += bench::BareMs(bench::LiteralQuotingTexts(q.sql, q.params));
       state.ResumeTiming();
     }
     state.counters["rows"] = rows;
@@ -70,9 +44,9 @@ BENCHMARK(AgendaList)->ArgNames({"view", "services"})->Args({1, 1})->Args({4, 0}
 
 void MonthlyOverview(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     OverviewOptions o;
-    o.baseDate = kBase;
+    o.baseDate = bench::ParishBaseDate();
     o.monthly = true;
     const WorkingDay day = MakeWorkingDay(8, 18, 30);
     const OverviewPeriod period = OverviewPeriodFor(o.baseDate, true);
@@ -89,7 +63,7 @@ void MonthlyOverview(benchmark::State& state) {
       const OverviewTable table = BuildMonthlyOverview(period, ReadOverviewItems(db, o, day), true);
       rows = table.RowCount();
       state.PauseTiming();
-      bare += BareMs(bareSql);
+      bare += bench::BareMs(bareSql);
       state.ResumeTiming();
     }
     state.counters["rows"] = rows;
@@ -103,7 +77,7 @@ BENCHMARK(MonthlyOverview)->Unit(benchmark::kMillisecond);
 // unit: 0 day, 1 week, 2 month, 3 year; over every year the parish has.
 void StatsAllYears(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     StatsChoice c;
     c.from = QDate(1900, 1, 1);
     c.until = QDate(2100, 12, 31);
@@ -116,7 +90,7 @@ void StatsAllYears(benchmark::State& state) {
       rows = set.Count();
       benchmark::DoNotOptimize(StatsSummary(c, TotalsFromRows(set, q.groupColumns)));
       state.PauseTiming();
-      bare += BareMs(Literal(q.sql, q.params));
+      bare += bench::BareMs(bench::LiteralQuotingTexts(q.sql, q.params));
       state.ResumeTiming();
     }
     state.counters["rows"] = rows;

@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/contacts/contact_stats.h"
@@ -16,16 +14,9 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
 // The statement with its values written in, for the bare loop: dates and texts quoted,
 // numbers as they are. Numbered placeholders ("?3") take their value by number.
-QByteArray Literal(QString sql, const SqlParams& params) {
+QByteArray LiteralWithNumberedMarks(QString sql, const SqlParams& params) {
   auto literal = [](const QVariant& v) {
     return v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString();
   };
@@ -44,18 +35,16 @@ QByteArray Literal(QString sql, const SqlParams& params) {
 
 void RunList(benchmark::State& state, const ContactQuery& q) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     int rows = 0;
     double bare = 0;
-    const QByteArray literal = Literal(q.sql, q.params);
+    const QByteArray literal = LiteralWithNumberedMarks(q.sql, q.params);
     for (auto _ : state) {
       RowSet set = db.OpenRecords(q.sql, q.params);
       for (int r = 0; r < set.Count(); ++r) benchmark::DoNotOptimize(set.At(r, 1));
       rows = set.Count();
       state.PauseTiming();
-      const auto start = std::chrono::steady_clock::now();
-      bench::BareRead(bench::BareConnection(), literal);
-      bare += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      bare += bench::BareMs(literal);
       state.ResumeTiming();
     }
     state.counters["rows"] = rows;
@@ -67,7 +56,7 @@ void RunList(benchmark::State& state, const ContactQuery& q) {
 
 void VisitsMonth(benchmark::State& state) {
   VisitSelection s;
-  s.from = kBase;
+  s.from = bench::ParishBaseDate();
   s.months = 1;
   RunList(state, VisitListQuery(s));
 }
@@ -76,7 +65,7 @@ BENCHMARK(VisitsMonth)->Unit(benchmark::kMillisecond);
 // range(0): the type of visit that counts (0 every type).
 void NotVisitedForAYear(benchmark::State& state) {
   NotVisitedSelection s;
-  s.today = kBase;
+  s.today = bench::ParishBaseDate();
   s.months = 12;
   s.visitTypeId = state.range(0);
   RunList(state, NotVisitedQuery(s));
@@ -84,7 +73,7 @@ void NotVisitedForAYear(benchmark::State& state) {
 BENCHMARK(NotVisitedForAYear)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void CommunicationOfOneContact(benchmark::State& state) {
-  const auto busiest = Connection().QueryValue(
+  const auto busiest = bench::Parish().QueryValue(
       QStringLiteral("select comm_con_id from Communication group by comm_con_id order by count(*) desc limit 1"));
   RunList(state, CommunicationListQuery(busiest ? busiest->toLongLong() : 1));
 }
@@ -92,7 +81,7 @@ BENCHMARK(CommunicationOfOneContact)->Unit(benchmark::kMillisecond);
 
 void ContactStatistics(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     for (auto _ : state) benchmark::DoNotOptimize(ReadContactStats(db, {}).total);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
 #include <sqlite3.h>
 
 #include "common/parish.h"
@@ -16,20 +15,10 @@ namespace {
 
 using vilmara::Database;
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-Database& Parish() {
-  static const std::unique_ptr<Database> db = Database::Open(vilmara::bench::ParishPath());
-  return *db;
-}
-
 // The program's backup: online backup in steps with progress, integrity check, rename.
 void BM_BackupLargeParish(benchmark::State& state) {
-  Database& db = Parish();
-  const QString target = Folder().filePath(QStringLiteral("backup.dat"));
+  Database& db = vilmara::bench::Parish();
+  const QString target = vilmara::bench::WorkFolder().filePath(QStringLiteral("backup.dat"));
   int steps = 0;
   vilmara::BackupOptions options;
   options.progress = [&steps](int) { ++steps; };
@@ -41,7 +30,7 @@ BENCHMARK(BM_BackupLargeParish)->Unit(benchmark::kMillisecond);
 
 // The baseline: the engine's backup of every page in one step, nothing checked.
 void BM_BackupLargeParishBare(benchmark::State& state) {
-  const QByteArray target = QFile::encodeName(Folder().filePath(QStringLiteral("bare.dat")));
+  const QByteArray target = QFile::encodeName(vilmara::bench::WorkFolder().filePath(QStringLiteral("bare.dat")));
   for (auto _ : state) {
     QFile::remove(QString::fromLocal8Bit(target));
     sqlite3* dest = nullptr;
@@ -54,21 +43,12 @@ void BM_BackupLargeParishBare(benchmark::State& state) {
 }
 BENCHMARK(BM_BackupLargeParishBare)->Unit(benchmark::kMillisecond);
 
-// A copy of the parish to compress, made again for every round outside the timing.
-QString FreshCopy(const char* name) {
-  const QString copy = Folder().filePath(QString::fromLatin1(name));
-  QFile::remove(copy);
-  QFile::remove(copy + QStringLiteral("-wal"));
-  QFile::remove(copy + QStringLiteral("-shm"));
-  QFile::copy(vilmara::bench::ParishPath(), copy);
-  return copy;
-}
-
+// The program's compression of a fresh copy of the parish, made for every round outside the timing.
 void BM_CompressLargeParish(benchmark::State& state) {
   int calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto db = Database::Open(FreshCopy("compress.dat"));
+    auto db = Database::Open(vilmara::bench::FreshCopy("compress.dat"));
     state.ResumeTiming();
     vilmara::CompressDatabase(*db, [&calls](int) { ++calls; });
     state.PauseTiming();
@@ -82,7 +62,7 @@ BENCHMARK(BM_CompressLargeParish)->Unit(benchmark::kMillisecond);
 void BM_CompressLargeParishBare(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3* db = vilmara::bench::OpenBare(FreshCopy("bare-compress.dat"));
+    sqlite3* db = vilmara::bench::OpenBare(vilmara::bench::FreshCopy("bare-compress.dat"));
     state.ResumeTiming();
     sqlite3_exec(db, "vacuum", nullptr, nullptr, nullptr);
     state.PauseTiming();

@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <chrono>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -18,37 +16,14 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
 const QDate kFirst(1900, 1, 1);
 const QDate kLast(2100, 12, 31);
 
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
-QByteArray Literal(QString sql, const SqlParams& params) {
-  for (const QVariant& v : params) {
-    const qsizetype at = sql.indexOf(QLatin1Char('?'));
-    if (at < 0) break;
-    const QString text = v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'')
-                                                            : v.toString();
-    sql.replace(at, 1, text);
-  }
-  return sql.toUtf8();
-}
-
-double BareMs(const QByteArray& sql) {
-  const auto start = std::chrono::steady_clock::now();
-  bench::BareRead(bench::BareConnection(), sql);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 void TaxListOfOneYear(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     TaxListChoice choice;
-    choice.baseDate = kBase;
+    choice.baseDate = bench::ParishBaseDate();
     choice.period = 2;  // the last year
     const TaxListQuery q = GeneralTaxListQuery(choice);
     int rows = 0;
@@ -58,11 +33,11 @@ void TaxListOfOneYear(benchmark::State& state) {
       for (int r = 0; r < set.Count(); ++r) benchmark::DoNotOptimize(set.At(r, 5));
       rows = set.Count();
       state.PauseTiming();
-      bare += BareMs(Literal(q.sql, q.params));
+      bare += bench::BareMs(bench::LiteralQuotingTexts(q.sql, q.params));
       state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    state.counters["all_rows"] = Connection().QueryValue(QStringLiteral("select count(*) from Tax"))->toDouble();
+    state.counters["all_rows"] = bench::Parish().QueryValue(QStringLiteral("select count(*) from Tax"))->toDouble();
     state.counters["baseline_ms"] = bare / static_cast<double>(state.iterations());
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
@@ -73,7 +48,7 @@ BENCHMARK(TaxListOfOneYear)->Unit(benchmark::kMillisecond);
 // The whole report: query, rows and the grouping into subtotals.
 void FinancialReport(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     ReportChoice choice;
     choice.kind = static_cast<ReportKind>(state.range(0));
     choice.from = kFirst;
@@ -86,7 +61,7 @@ void FinancialReport(benchmark::State& state) {
       lines = static_cast<int>(report.lines.size());
       benchmark::DoNotOptimize(report.totalFirst);
       state.PauseTiming();
-      bare += BareMs(Literal(q.sql, q.params));
+      bare += bench::BareMs(bench::LiteralQuotingTexts(q.sql, q.params));
       state.ResumeTiming();
     }
     state.counters["lines"] = lines;
@@ -100,7 +75,7 @@ BENCHMARK(FinancialReport)->ArgName("report")->DenseRange(0, 5)->Unit(benchmark:
 // The grid's query, its totals and the chart's figures from its rows.
 void FinanceStatsPerMonth(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     TaxStatsChoice choice;
     choice.from = kFirst;
     choice.until = kLast;
@@ -117,7 +92,7 @@ void FinanceStatsPerMonth(benchmark::State& state) {
       benchmark::DoNotOptimize(chart.periods.size());
       rows = set.Count();
       state.PauseTiming();
-      bare += BareMs(Literal(q.sql, q.params));
+      bare += bench::BareMs(bench::LiteralQuotingTexts(q.sql, q.params));
       state.ResumeTiming();
     }
     state.counters["rows"] = rows;

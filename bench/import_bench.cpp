@@ -3,10 +3,8 @@
 // into households that are new and once more over the households the first import made.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <map>
-#include <memory>
 #include <stdexcept>
 
 #include "common/parish.h"
@@ -20,11 +18,6 @@ using namespace vilmara;
 
 constexpr int kLines = 10000;
 
-QTemporaryDir& Folder() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
 // A file of at least kLines lines past its header, written once per layout.
 struct BenchFile {
   QString path;
@@ -35,7 +28,7 @@ const BenchFile& File(MemberFileLayout layout) {
   auto found = files.find(layout);
   if (found != files.end()) return found->second;
   BenchFile file;
-  file.path = Folder().filePath(QStringLiteral("members-%1.csv").arg(static_cast<int>(layout)));
+  file.path = bench::WorkFolder().filePath(QStringLiteral("members-%1.csv").arg(static_cast<int>(layout)));
   MemberFileOptions options;
   options.households = kLines / 3;
   for (;;) {
@@ -45,18 +38,6 @@ const BenchFile& File(MemberFileLayout layout) {
   }
   WriteMemberFile(file.path, layout, options, nullptr, &file.summary);
   return files.emplace(layout, file).first->second;
-}
-
-Database& Parish() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
-QString FreshCopy() {
-  const QString copy = Folder().filePath(QStringLiteral("import.dat"));
-  for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(suffix));
-  QFile::copy(bench::ParishPath(), copy);
-  return copy;
 }
 
 struct Kind {
@@ -80,7 +61,7 @@ void BM_ReadHouseholdFile(benchmark::State& state) {
     const Kind k = KindOf(state);
     const BenchFile& file = File(k.layout);
     const ImportJob job{k.kind, file.path};
-    Database& db = Parish();  // the parish is made before the timing
+    Database& db = bench::Parish();  // the parish is made before the timing
     int records = 0;
     for (auto _ : state) {
       const ImportReading reading = ReadImportFile(db, job);
@@ -106,7 +87,7 @@ void BM_ImportHouseholdFile(benchmark::State& state) {
     int selected = 0;
     for (auto _ : state) {
       state.PauseTiming();
-      auto db = Database::Open(FreshCopy());
+      auto db = Database::Open(bench::FreshCopy("import.dat"));
       ImportReading reading = ReadImportFile(*db, job);
       if (!reading.Ok()) throw std::runtime_error(reading.errors.first().toStdString());
       for (ImportRecord& r : reading.records) r.marked = true;

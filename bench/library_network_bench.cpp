@@ -4,9 +4,7 @@
 // the records of its largest author, and the short library list the explorer opens with.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -18,12 +16,9 @@ namespace {
 
 using namespace vilmara;
 
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
-QByteArray Literal(QString sql, const SqlParams& params) {
+// The statement with its values written in for the bare loop, every value quoted and its own
+// quotes doubled, so that a name such as O'Neill stays one value.
+QByteArray LiteralQuotingAllEscaped(QString sql, const SqlParams& params) {
   for (const QVariant& v : params) {
     const qsizetype at = sql.indexOf(QLatin1Char('?'));
     if (at < 0) break;
@@ -41,9 +36,7 @@ void Measure(benchmark::State& state, const std::function<int()>& read, const QB
   for (auto _ : state) {
     rows = read();
     state.PauseTiming();
-    const auto start = std::chrono::steady_clock::now();
-    bench::BareRead(bench::BareConnection(), sql);
-    bare += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    bare += bench::BareMs(sql);
     state.ResumeTiming();
   }
   state.counters["rows"] = rows;
@@ -52,12 +45,12 @@ void Measure(benchmark::State& state, const std::function<int()>& read, const QB
 
 void UsesOfRecord(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     const qint64 id = db.QueryValue(QStringLiteral("select libuse_lib_id from LibraryUses group by libuse_lib_id "
                                                    "order by count(*) desc limit 1"))->toLongLong();
     const UsesQuery q = ServicesOfRecordQuery(id);
     Measure(state, [&] { return db.OpenRecords(q.sql, q.params).Count(); },
-            Literal(q.sql, q.params));
+            LiteralQuotingAllEscaped(q.sql, q.params));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -67,9 +60,10 @@ BENCHMARK(UsesOfRecord)->Unit(benchmark::kMillisecond);
 // range(0): 1 for the outstanding items only.
 void LendingList(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     const LendingQuery q = LendingListQuery(LendingOwner::Parse(QString()), state.range(0) != 0);
-    Measure(state, [&] { return db.OpenRecords(q.sql, q.params).Count(); }, Literal(q.sql, q.params));
+    Measure(state, [&] { return db.OpenRecords(q.sql, q.params).Count(); },
+            LiteralQuotingAllEscaped(q.sql, q.params));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -78,7 +72,7 @@ BENCHMARK(LendingList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ExplorerAuthors(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     const ExplorerCategory authors = ExplorerCategories(ExplorerKind::Library, {}).at(1);
     Measure(state, [&] { return static_cast<int>(ExplorerValues(db, authors).size()); }, authors.valuesSql.toUtf8());
   } catch (const std::exception& e) {
@@ -89,12 +83,12 @@ BENCHMARK(ExplorerAuthors)->Unit(benchmark::kMillisecond);
 
 void ExplorerAuthorRecords(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     const ExplorerCategory authors = ExplorerCategories(ExplorerKind::Library, {}).at(1);
     const QString author = db.QueryValue(QStringLiteral("select lib_author from Library group by lib_author "
                                                         "order by count(*) desc limit 1"))->toString();
     Measure(state, [&] { return static_cast<int>(ExplorerRecords(db, authors, author).size()); },
-            Literal(authors.recordsSql, {author}));
+            LiteralQuotingAllEscaped(authors.recordsSql, {author}));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
@@ -104,7 +98,7 @@ BENCHMARK(ExplorerAuthorRecords)->Unit(benchmark::kMillisecond);
 // The list the explorer opens with: every library record, short.
 void ExplorerLibraryList(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     const ExplorerList list = ExplorerListOf(ExplorerKind::Library, true, {});
     Measure(state, [&] { return db.OpenRecords(list.sql).Count(); }, list.sql.toUtf8());
   } catch (const std::exception& e) {

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -13,17 +12,6 @@
 namespace {
 
 using vilmara::Database;
-
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(opened.get());
-    vilmara::EnsureLibraryTextIndex(*opened);
-    return opened;
-  }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
-}
 
 // About 200 KB of RTF: paragraphs of a sermon, some in bold.
 QByteArray LongSermon() {
@@ -39,7 +27,7 @@ QByteArray LongSermon() {
 }
 
 void BM_StoreLongText(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = vilmara::bench::IndexedParish();
   const qint64 libId = db.QueryValue("select min(lib_id) from Library")->toLongLong();
   const QByteArray sermon = LongSermon();
   int round = 0;
@@ -52,7 +40,7 @@ void BM_StoreLongText(benchmark::State& state) {
 BENCHMARK(BM_StoreLongText)->Unit(benchmark::kMillisecond);
 
 void BM_FindRareWord(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = vilmara::bench::IndexedParish();
   qsizetype found = 0;
   for (auto _ : state) found = vilmara::FindInLibraryTexts(db, QStringLiteral("zzyzx")).size();
   state.counters["found"] = static_cast<double>(found);
@@ -60,7 +48,7 @@ void BM_FindRareWord(benchmark::State& state) {
 BENCHMARK(BM_FindRareWord)->Unit(benchmark::kMillisecond);
 
 void BM_FindCommonWord(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = vilmara::bench::IndexedParish();
   qsizetype found = 0;
   for (auto _ : state) found = vilmara::FindInLibraryTexts(db, QStringLiteral("the")).size();
   state.counters["found"] = static_cast<double>(found);
@@ -70,7 +58,7 @@ BENCHMARK(BM_FindCommonWord)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the engine reading every text's words and testing them for a part of a word.
 void BM_BareScanOfTheWords(benchmark::State& state) {
-  Parish();
+  vilmara::bench::IndexedParish();
   for (auto _ : state)
     benchmark::DoNotOptimize(vilmara::bench::BareRead(
         vilmara::bench::BareConnection(),

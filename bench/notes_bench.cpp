@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -17,14 +16,9 @@ namespace {
 
 using vilmara::Database;
 
-Database& Parish() {
-  static const std::unique_ptr<Database> db = Database::Open(vilmara::bench::ParishPath());
-  return *db;
-}
-
 // A word that is in some notes and one that is in none (every row is read either way).
 void BM_NotesSearchSubjectsAndKeywords(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = vilmara::bench::Parish();
   const QString word = state.range(0) == 0 ? QStringLiteral("light") : QStringLiteral("zzyzx");
   qsizetype found = 0;
   for (auto _ : state) found = vilmara::NoteIdsMatching(db, word).size();

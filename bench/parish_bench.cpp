@@ -40,12 +40,6 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The program's connection to the parish, as start-up opens it.
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(ParishPath());
-  return *db;
-}
-
 void Report(benchmark::State& state, double ours, double bare) {
   const auto n = static_cast<double>(state.iterations());
   if (n == 0 || bare <= 0) return;
@@ -56,7 +50,7 @@ void Report(benchmark::State& state, double ours, double bare) {
 // One statement read completely through OpenRecords, beside the bare loop.
 void ReadAll(benchmark::State& state, const QString& sql) {
   try {
-    Database& db = Connection();
+    Database& db = vilmara::bench::Parish();
     sqlite3* bare = BareConnection();
     const QByteArray utf8 = sql.toUtf8();
     double ours = 0;
@@ -85,7 +79,7 @@ void ReadAll(benchmark::State& state, const QString& sql) {
 
 void LoadSettingsBench(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = vilmara::bench::Parish();
     sqlite3* bare = BareConnection();
     const QByteArray sql("select type_id, type_val from Settings where type_id between 1 and 25");
     double ours = 0;
@@ -113,7 +107,7 @@ void LoadSettingsBench(benchmark::State& state) {
 void OpenBench(benchmark::State& state) {
   try {
     const QString path = ParishPath();
-    Connection();  // the program keeps its own connection open meanwhile, as a second one would find it
+    vilmara::bench::Parish();  // the program keeps its own connection open meanwhile, as a second one would find it
     const QByteArray catalogue("select count(*) from sqlite_master");
     double ours = 0;
     double baseline = 0;

@@ -3,8 +3,6 @@
 // rows of a long result; each beside the engine running a plain statement of the same work.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "common/parish.h"
 #include "core/db/database.h"
 #include "core/library/library_texts.h"
@@ -15,17 +13,6 @@ namespace {
 
 using namespace vilmara;
 
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(bench::ParishPath());
-    SetCurrentDatabase(opened.get());
-    EnsureLibraryTextIndex(*opened);
-    return opened;
-  }();
-  SetCurrentDatabase(db.get());
-  return *db;
-}
-
 int Field(const SearchKindInfo& kind, const char* column) {
   for (int i = 0; i < kind.fields.size(); ++i)
     if (kind.fields[i].column == QLatin1String(column)) return i;
@@ -34,7 +21,7 @@ int Field(const SearchKindInfo& kind, const char* column) {
 
 SearchBuild Build(const char* kindName, const char* column, const QString& from, const QString& to = {},
                   const QString& fullText = {}) {
-  Database& db = Parish();
+  Database& db = bench::IndexedParish();
   const SearchKindInfo kind = SearchKindFor(QLatin1String(kindName), {});
   SearchRequest request;
   if (column) {
@@ -51,7 +38,7 @@ SearchBuild Build(const char* kindName, const char* column, const QString& from,
 // Building and counting, as the Count button does.
 void CountSearch(benchmark::State& state, const char* kindName, const char* column, const QString& from,
                  const QString& to = {}) {
-  Database& db = Parish();
+  Database& db = bench::IndexedParish();
   qint64 count = 0;
   for (auto _ : state) count = CountFound(db, Build(kindName, column, from, to));
   state.counters["rows"] = static_cast<double>(count);
@@ -60,7 +47,7 @@ void CountSearch(benchmark::State& state, const char* kindName, const char* colu
 void BM_CountContactsBySurname(benchmark::State& state) { CountSearch(state, "contacts", "con_fullname", "berg"); }
 BENCHMARK(BM_CountContactsBySurname)->Unit(benchmark::kMillisecond);
 void BM_BareContactsBySurname(benchmark::State& state) {
-  Parish();
+  bench::IndexedParish();
   for (auto _ : state)
     benchmark::DoNotOptimize(bench::BareRead(bench::BareConnection(),
                                              "select count(*) from Contacts where con_fullname like '%berg%'"));
@@ -72,7 +59,7 @@ void BM_CountAppointmentsBySubject(benchmark::State& state) {
 }
 BENCHMARK(BM_CountAppointmentsBySubject)->Unit(benchmark::kMillisecond);
 void BM_BareAppointmentsBySubject(benchmark::State& state) {
-  Parish();
+  bench::IndexedParish();
   for (auto _ : state)
     benchmark::DoNotOptimize(bench::BareRead(bench::BareConnection(),
                                              "select count(*) from Agenda where ag_subject like '%visit%'"));
@@ -82,7 +69,7 @@ BENCHMARK(BM_BareAppointmentsBySubject)->Unit(benchmark::kMillisecond);
 void BM_CountLibraryByTitle(benchmark::State& state) { CountSearch(state, "library", "lib_title", "grace"); }
 BENCHMARK(BM_CountLibraryByTitle)->Unit(benchmark::kMillisecond);
 void BM_BareLibraryByTitle(benchmark::State& state) {
-  Parish();
+  bench::IndexedParish();
   for (auto _ : state)
     benchmark::DoNotOptimize(bench::BareRead(bench::BareConnection(),
                                              "select count(*) from Library where lib_title like '%grace%'"));
@@ -92,7 +79,7 @@ BENCHMARK(BM_BareLibraryByTitle)->Unit(benchmark::kMillisecond);
 void BM_CountTransactionsByAmount(benchmark::State& state) { CountSearch(state, "tax", "tax_amount", "10", "50"); }
 BENCHMARK(BM_CountTransactionsByAmount)->Unit(benchmark::kMillisecond);
 void BM_BareTransactionsByAmount(benchmark::State& state) {
-  Parish();
+  bench::IndexedParish();
   for (auto _ : state)
     benchmark::DoNotOptimize(bench::BareRead(
         bench::BareConnection(), "select count(*) from Tax where tax_amount between 100000 and 500000"));
@@ -100,7 +87,7 @@ void BM_BareTransactionsByAmount(benchmark::State& state) {
 BENCHMARK(BM_BareTransactionsByAmount)->Unit(benchmark::kMillisecond);
 
 void BM_CountBiblePassage(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = bench::IndexedParish();
   qint64 count = 0;
   for (auto _ : state) count = CountFound(db, Build("library", "bible_ref*", "3:1", "5:10"));
   state.counters["rows"] = static_cast<double>(count);
@@ -108,7 +95,7 @@ void BM_CountBiblePassage(benchmark::State& state) {
 }
 BENCHMARK(BM_CountBiblePassage)->Unit(benchmark::kMillisecond);
 void BM_BareBiblePassage(benchmark::State& state) {
-  Parish();
+  bench::IndexedParish();
   for (auto _ : state)
     benchmark::DoNotOptimize(bench::BareRead(
         bench::BareConnection(),
@@ -117,7 +104,7 @@ void BM_BareBiblePassage(benchmark::State& state) {
 BENCHMARK(BM_BareBiblePassage)->Unit(benchmark::kMillisecond);
 
 void FullText(benchmark::State& state, const QString& word) {
-  Database& db = Parish();
+  Database& db = bench::IndexedParish();
   qint64 count = 0;
   for (auto _ : state) count = CountFound(db, Build("library", nullptr, {}, {}, word));
   state.counters["rows"] = static_cast<double>(count);
@@ -129,7 +116,7 @@ BENCHMARK(BM_FullTextCommonWord)->Unit(benchmark::kMillisecond);
 
 // Reading the rows of a result of 5,000 lines, as the results list fills its grid.
 void BM_ReadFiveThousandFoundRows(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = bench::IndexedParish();
   SearchBuild build = Build("agenda", nullptr, {});
   build.found.statement += QStringLiteral(" limit 5000");
   int rows = 0;
@@ -138,7 +125,7 @@ void BM_ReadFiveThousandFoundRows(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFiveThousandFoundRows)->Unit(benchmark::kMillisecond);
 void BM_BareFiveThousandRows(benchmark::State& state) {
-  Parish();
+  bench::IndexedParish();
   const QByteArray sql = Build("agenda", nullptr, {}).found.statement.toUtf8() + " limit 5000";
   for (auto _ : state) benchmark::DoNotOptimize(bench::BareRead(bench::BareConnection(), sql));
 }

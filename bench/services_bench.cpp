@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -22,14 +21,8 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
-QByteArray Literal(QString sql, const SqlParams& params) {
+// The statement with its values written in for the bare loop, every value quoted as it is.
+QByteArray LiteralQuotingAll(QString sql, const SqlParams& params) {
   for (const QVariant& v : params) {
     const qsizetype at = sql.indexOf(QLatin1Char('?'));
     if (at < 0) break;
@@ -41,9 +34,9 @@ QByteArray Literal(QString sql, const SqlParams& params) {
 // range(0): months from the base date (1200: everything); range(1): the part of day.
 void RosterList(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     RosterSelection s;
-    s.from = state.range(0) >= 1200 ? QDate(1900, 1, 1) : kBase;
+    s.from = state.range(0) >= 1200 ? QDate(1900, 1, 1) : bench::ParishBaseDate();
     s.months = state.range(0) >= 1200 ? 3000 : static_cast<int>(state.range(0));  // to 2150
     s.part = static_cast<PartOfDay>(state.range(1));
     const RosterQuery q = RosterListQuery(s);
@@ -55,7 +48,7 @@ void RosterList(benchmark::State& state) {
       rows = set.Count();
       state.PauseTiming();
       const auto start = std::chrono::steady_clock::now();
-      bench::BareRead(bench::BareConnection(), Literal(q.sql, q.params));
+      bench::BareRead(bench::BareConnection(), LiteralQuotingAll(q.sql, q.params));
       bare += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       state.ResumeTiming();
     }

@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/contacts/special_days.h"
@@ -14,22 +13,16 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-Database& Connection() {
-  static const std::unique_ptr<Database> db = Database::Open(bench::ParishPath());
-  return *db;
-}
-
 // days: the window; the second argument 1 reminds of every birthday whatever the age.
 void Rebuild(benchmark::State& state) {
   try {
-    Database& db = Connection();
+    Database& db = bench::Parish();
     SettingsArray settings;
     LoadSettings(db, settings);  // the parish's own rules: birthdays from 70, deaths 2 years, 5 anniversaries
     if (state.range(1) == 1) settings.SetSlot(3, QStringLiteral("0"));
     const int days = static_cast<int>(state.range(0));
-    for (auto _ : state) RebuildSpecialDays(db, kBase, days, settings);
+    const QDate base = bench::ParishBaseDate();
+    for (auto _ : state) RebuildSpecialDays(db, base, days, settings);
     state.counters["days_built"] =
         db.QueryValue(QStringLiteral("select count(*) from SpecialDays where type_id<>99"))->toDouble();
   } catch (const std::exception& e) {

@@ -62,4 +62,34 @@ function(vilmara_unity target)
     endforeach()
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC warns when a class derives from one in an anonymous namespace outside the main file, as
+  # it would break in a header shared by several translation units; in a unity chunk every
+  # file is outside the main file, and the chunk is the one translation unit.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# Precompiled headers: the Qt, standard and test headers that nearly every file of a layer
+# includes. Only outside headers go in, so a change to one of ours never rebuilds them. A target
+# whose compile flags match another's reuses its header instead of building its own.
+option(VILMARA_PCH "Precompile the headers every file includes" ON)
+set(VILMARA_PCH_CORE <QString> <QStringList> <QList> <QDate> <QDateTime> <QFile> <QFileInfo> <QDir>
+    <QHash> <QSet> <QVariant> <QRegularExpression> <algorithm> <functional> <memory> <optional>
+    <stdexcept> <vector>)
+set(VILMARA_PCH_GUI ${VILMARA_PCH_CORE} <QApplication> <QCheckBox> <QComboBox> <QGridLayout> <QGroupBox>
+    <QHBoxLayout> <QLabel> <QLineEdit> <QPlainTextEdit> <QPushButton> <QToolButton> <QVBoxLayout> <QWidget>)
+set(VILMARA_PCH_TESTS ${VILMARA_PCH_GUI} <QTemporaryDir> <QTest> <gtest/gtest.h>)
+
+# vilmara_pch(TARGET LIST) gives TARGET its own precompiled header of LIST (a list above);
+# vilmara_pch(TARGET REUSE_FROM OTHER) lets it use OTHER's.
+function(vilmara_pch target how)
+  if(NOT VILMARA_PCH)
+    return()
+  endif()
+  if(how STREQUAL "REUSE_FROM")
+    target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+  else()
+    target_precompile_headers(${target} PRIVATE ${${how}})
+  endif()
 endfunction()

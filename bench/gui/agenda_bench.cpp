@@ -10,10 +10,8 @@
 #include <memory>
 
 #include "common/parish.h"
-#include "core/base/clock.h"
 #include "core/base/dates.h"
 #include "core/db/database.h"
-#include "core/records/settings.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
 #include "gui/planning/agenda.h"
@@ -24,21 +22,9 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-void Setup() {
-  static const std::unique_ptr<Database> db = [] {
-    auto d = Database::Open(bench::ParishPath());
-    SetCurrentDatabase(d.get());
-    SetUserSettingsFile(QStringLiteral("/dev/null"));
-    SetClockForTesting(QDateTime(kBase, QTime(9, 0), Qt::UTC));
-    return d;
-  }();
-}
-
 std::unique_ptr<Agenda> OpenOnNextWeek() {
   auto agenda = std::make_unique<Agenda>();
-  agenda->SetOpeningText(QLatin1Char('*') + IsoDate(kBase));
+  agenda->SetOpeningText(QLatin1Char('*') + IsoDate(bench::ParishBaseDate()));
   agenda->findChild<QComboBox*>(QStringLiteral("ag_view"))->setCurrentIndex(1);
   agenda->Reload();
   agenda->show();
@@ -46,7 +32,7 @@ std::unique_ptr<Agenda> OpenOnNextWeek() {
 }
 
 void AgendaOpenNextWeek(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   int rows = 0;
   for (auto _ : state) {
     auto agenda = OpenOnNextWeek();
@@ -61,12 +47,13 @@ void AgendaOpenNextWeek(benchmark::State& state) {
 BENCHMARK(AgendaOpenNextWeek)->Unit(benchmark::kMillisecond);
 
 void AgendaWeekLater(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   auto agenda = OpenOnNextWeek();
+  const QDate base = bench::ParishBaseDate();
   bool later = false;
   for (auto _ : state) {
     later = !later;
-    agenda->SetCalendarDate(kBase.addDays(later ? 7 : 0));
+    agenda->SetCalendarDate(base.addDays(later ? 7 : 0));
     benchmark::DoNotOptimize(agenda->Appointments()->grab());
   }
   state.counters["rows"] = agenda->Appointments()->RowCount();
@@ -74,7 +61,7 @@ void AgendaWeekLater(benchmark::State& state) {
 BENCHMARK(AgendaWeekLater)->Unit(benchmark::kMillisecond);
 
 void AgendaEverythingFromToday(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   auto agenda = OpenOnNextWeek();
   auto* view = agenda->findChild<QComboBox*>(QStringLiteral("ag_view"));
   for (auto _ : state) {
@@ -92,7 +79,7 @@ void AgendaEverythingFromToday(benchmark::State& state) {
 BENCHMARK(AgendaEverythingFromToday)->Unit(benchmark::kMillisecond);
 
 void MonthlyOverviewScreen(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   auto overview = std::make_unique<AgendaViewList>();
   overview->SetOpeningText(QStringLiteral("A"));
   overview->findChild<QRadioButton*>(QStringLiteral("monthly"))->setChecked(true);
@@ -106,7 +93,7 @@ void MonthlyOverviewScreen(benchmark::State& state) {
 BENCHMARK(MonthlyOverviewScreen)->Unit(benchmark::kMillisecond);
 
 void StatsPerMonthAllYears(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   auto stats = std::make_unique<StatsAgenda>();
   stats->findChild<DateField*>(QStringLiteral("lstdate0"))->SetDate(QDate(1900, 1, 1));
   stats->findChild<DateField*>(QStringLiteral("lstdate1"))->SetDate(QDate(2100, 12, 31));

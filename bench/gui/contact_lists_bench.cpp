@@ -3,10 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <memory>
 
 #include "common/parish.h"
-#include "core/base/clock.h"
 #include "core/db/database.h"
 #include "gui/contacts/contacts_age_list.h"
 #include "gui/contacts/contacts_list.h"
@@ -15,21 +13,8 @@
 
 namespace {
 
-using vilmara::Database;
-
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(opened.get());
-    vilmara::SetClockForTesting(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
-    return opened;
-  }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
-}
-
 void BM_PhoneListFill(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   vilmara::ContactsList list;
   list.show();
   for (auto _ : state) {
@@ -40,7 +25,7 @@ void BM_PhoneListFill(benchmark::State& state) {
 BENCHMARK(BM_PhoneListFill)->Unit(benchmark::kMillisecond);
 
 void BM_PhoneListLetter(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   vilmara::ContactsList list;
   list.show();
   list.Refresh();
@@ -53,7 +38,7 @@ void BM_PhoneListLetter(benchmark::State& state) {
 BENCHMARK(BM_PhoneListLetter)->Unit(benchmark::kMillisecond);
 
 void BM_AgeListFill(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   vilmara::ContactsAgeList list;
   list.show();
   for (auto _ : state) {
@@ -65,10 +50,10 @@ BENCHMARK(BM_AgeListFill)->Unit(benchmark::kMillisecond);
 
 // The visits schedule of a month from the parish's base date, as the screen fills it.
 void BM_VisitListMonth(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   vilmara::VisitList list;
   list.show();
-  list.SetCalendarDate(QDate(2025, 6, 1));
+  list.SetCalendarDate(vilmara::bench::ParishBaseDate());
   for (auto _ : state) {
     list.Refresh();
     QApplication::processEvents();

@@ -3,33 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDate>
-#include <memory>
 
 #include "common/parish.h"
-#include "core/base/clock.h"
 #include "core/db/database.h"
 #include "gui/contacts/contacts.h"
 
 namespace {
 
 using vilmara::Contacts;
-using vilmara::Database;
-
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(opened.get());
-    vilmara::SetClockForTesting(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
-    return opened;
-  }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
-}
 
 // The first opening from the main menu: the window is made, filled and shown.
 void BM_ContactsFirstOpen(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   for (auto _ : state) {
     Contacts screen;
     screen.SetOpeningText(QStringLiteral("*"));
@@ -43,7 +28,7 @@ BENCHMARK(BM_ContactsFirstOpen)->Unit(benchmark::kMillisecond);
 
 // Opened again from the menu: the card stays loaded and reloads its contacts.
 void BM_ContactsReopen(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   Contacts screen;
   screen.show();
   for (auto _ : state) {
@@ -58,7 +43,7 @@ BENCHMARK(BM_ContactsReopen)->Unit(benchmark::kMillisecond);
 // One step to the next contact: the row read, the fields filled, caption, tooltips, the four
 // underlines and the note looked up.
 void BM_ContactsStepNext(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   Contacts screen;
   screen.SetOpeningText(QStringLiteral("*"));
   screen.Open();

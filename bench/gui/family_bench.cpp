@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -18,21 +17,21 @@ namespace {
 
 using vilmara::Database;
 
-Database& Connection() {
-  static const std::unique_ptr<Database> db = [] {
-    auto d = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(d.get());
+// The current parish with every screen registered (once), so that the family screens open by
+// name, and no user settings file.
+Database& ParishWithScreens() {
+  Database& db = vilmara::bench::CurrentParish();
+  [[maybe_unused]] static const bool registered = [] {
     vilmara::SetUserSettingsFile(QStringLiteral("/dev/null"));
     vilmara::RegisterAllScreens();
-    return d;
+    return true;
   }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
+  return db;
 }
 
 // The two contacts with the most rows in their family lists.
 QList<qint64> BusiestContacts() {
-  const vilmara::RowSet rows = Connection().OpenRecords(QStringLiteral(
+  const vilmara::RowSet rows = ParishWithScreens().OpenRecords(QStringLiteral(
       "select fam_con_id from view_family group by fam_con_id order by count(*) desc, fam_con_id limit 2"));
   return {rows.At(0, 0).toLongLong(), rows.At(1, 0).toLongLong()};
 }
@@ -55,7 +54,7 @@ void FamilyListOpen(benchmark::State& state) {
 BENCHMARK(FamilyListOpen)->Unit(benchmark::kMillisecond);
 
 void FamilyEditOpen(benchmark::State& state) {
-  const vilmara::RowSet relation = Connection().OpenRecords(
+  const vilmara::RowSet relation = ParishWithScreens().OpenRecords(
       QStringLiteral("select fam_con_id, fam_id from Family where fam_rel_con_id > 0 order by fam_id limit 1"));
   const QString opening =
       QStringLiteral("U;%1;%2;").arg(relation.At(0, 0).toLongLong()).arg(relation.At(0, 1).toLongLong());

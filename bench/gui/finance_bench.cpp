@@ -6,9 +6,7 @@
 #include <memory>
 
 #include "common/parish.h"
-#include "core/base/clock.h"
 #include "core/db/database.h"
-#include "core/records/settings.h"
 #include "gui/finance/tax_list_view.h"
 #include "gui/finance/tax_rep.h"
 #include "gui/framework/date_field.h"
@@ -18,20 +16,8 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-void Setup() {
-  static const std::unique_ptr<Database> db = [] {
-    auto d = Database::Open(bench::ParishPath());
-    SetCurrentDatabase(d.get());
-    SetUserSettingsFile(QStringLiteral("/dev/null"));
-    SetClockForTesting(QDateTime(kBase, QTime(9, 0), Qt::UTC));
-    return d;
-  }();
-}
-
 void TaxListViewLastYear(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   auto list = std::make_unique<TaxListView>();
   list->findChild<QComboBox*>(QStringLiteral("period"))->setCurrentIndex(2);
   list->show();
@@ -46,7 +32,7 @@ void TaxListViewLastYear(benchmark::State& state) {
 BENCHMARK(TaxListViewLastYear)->Unit(benchmark::kMillisecond);
 
 void TaxRepStatementAllYears(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   auto report = std::make_unique<TaxRep>();
   report->SetOpeningText(QStringLiteral("0;Financial Statement"));
   report->Open();

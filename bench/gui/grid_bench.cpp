@@ -18,19 +18,9 @@
 
 namespace {
 
-using vilmara::Database;
 using vilmara::GridList;
 const QString kSql = QStringLiteral("select * from view_agenda");
 const QString kColumns = QStringLiteral(";;$Date;Day;From;Until;Type;&Contact;Subject;Location");
-
-Database& Connection() {
-  static const std::unique_ptr<Database> db = [] {
-    auto d = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(d.get());
-    return d;
-  }();
-  return *db;
-}
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 where there is none.
 double StatusKb(const char* name) {
@@ -62,7 +52,7 @@ struct Window {
 };
 
 void FirstFill(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   double bare = 0;
   for (auto _ : state) {
     Window w;
@@ -79,7 +69,7 @@ void FirstFill(benchmark::State& state) {
 BENCHMARK(FirstFill)->Unit(benchmark::kMillisecond);
 
 void FillMemory(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   double peak = 0, kept = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -108,7 +98,7 @@ void FillMemory(benchmark::State& state) {
 BENCHMARK(FillMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void RefreshInPlace(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   Window w;
   w.grid->FillList(kSql, kColumns);
   for (auto _ : state) w.grid->FillList(kSql, kColumns);
@@ -116,7 +106,7 @@ void RefreshInPlace(benchmark::State& state) {
 BENCHMARK(RefreshInPlace)->Unit(benchmark::kMillisecond);
 
 void SortByColumn(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   Window w;
   w.grid->FillList(kSql, kColumns);
   bool down = false;
@@ -129,7 +119,7 @@ BENCHMARK(SortByColumn)->Unit(benchmark::kMillisecond);
 
 // The first sort of fresh rows, which also works out what it compares.
 void SortAfterRefresh(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   Window w;
   w.grid->FillList(kSql, kColumns);
   bool down = false;
@@ -145,7 +135,7 @@ void SortAfterRefresh(benchmark::State& state) {
 BENCHMARK(SortAfterRefresh)->Unit(benchmark::kMillisecond);
 
 void FilterText(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   Window w;
   w.grid->FillList(kSql, kColumns);
   bool on = false;
@@ -159,7 +149,7 @@ BENCHMARK(FilterText)->Unit(benchmark::kMillisecond);
 
 // The first filter of fresh rows, which also folds the column's texts.
 void FilterAfterRefresh(benchmark::State& state) {
-  Connection();
+  vilmara::bench::CurrentParish();
   Window w;
   w.grid->FillList(kSql, kColumns);
   for (auto _ : state) {

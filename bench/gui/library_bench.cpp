@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -12,21 +11,10 @@
 
 namespace {
 
-using vilmara::Database;
 using vilmara::Library;
 
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(opened.get());
-    return opened;
-  }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
-}
-
 void BM_LibraryOpen(benchmark::State& state) {
-  Parish();
+  vilmara::bench::CurrentParish();
   Library screen;
   screen.show();
   for (auto _ : state) {
@@ -39,7 +27,7 @@ void BM_LibraryOpen(benchmark::State& state) {
 BENCHMARK(BM_LibraryOpen)->Unit(benchmark::kMillisecond);
 
 void BM_LibraryStepNext(benchmark::State& state) {
-  Parish();
+  vilmara::bench::CurrentParish();
   Library screen;
   screen.SetOpeningText(QStringLiteral("*"));
   screen.Open();

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QTreeWidget>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/db/database.h"
@@ -19,19 +18,15 @@ namespace {
 
 using namespace vilmara;
 
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(bench::ParishPath());
-    SetCurrentDatabase(opened.get());
-    LoadSettings(*opened);
-    return opened;
-  }();
-  SetCurrentDatabase(db.get());
-  return *db;
+// The current parish with its settings loaded (once), as the library screens read them.
+Database& ParishWithSettings() {
+  Database& db = bench::CurrentParish();
+  [[maybe_unused]] static const bool loaded = (LoadSettings(db), true);
+  return db;
 }
 
 void BM_ExplorerOpen(benchmark::State& state) {
-  Parish();
+  ParishWithSettings();
   Explorer screen;
   screen.show();
   for (auto _ : state) {
@@ -44,7 +39,7 @@ void BM_ExplorerOpen(benchmark::State& state) {
 BENCHMARK(BM_ExplorerOpen)->Unit(benchmark::kMillisecond);
 
 void BM_ExplorerExpandAuthors(benchmark::State& state) {
-  Parish();
+  ParishWithSettings();
   Explorer screen;
   screen.SetOpeningText(QString());
   screen.Open();
@@ -67,7 +62,7 @@ void BM_ExplorerExpandAuthors(benchmark::State& state) {
 BENCHMARK(BM_ExplorerExpandAuthors)->Unit(benchmark::kMillisecond);
 
 void BM_LendingRegisterFill(benchmark::State& state) {
-  Parish();
+  ParishWithSettings();
   LendList screen;
   screen.show();
   for (auto _ : state) {
@@ -80,7 +75,7 @@ void BM_LendingRegisterFill(benchmark::State& state) {
 BENCHMARK(BM_LendingRegisterFill)->Unit(benchmark::kMillisecond);
 
 void BM_UsesOfRecordFill(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = ParishWithSettings();
   const qint64 id = db.QueryValue(QStringLiteral("select libuse_lib_id from LibraryUses group by libuse_lib_id "
                                                  "order by count(*) desc limit 1"))->toLongLong();
   LibraryUses screen;

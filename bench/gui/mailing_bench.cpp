@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "common/parish.h"
 #include "core/base/dialogs.h"
@@ -45,16 +44,15 @@ class PrintDialogs : public vilmara::Dialogs {
   vilmara::ExportChoice ChooseExport(const QString&) override { return vilmara::ExportChoice::Print(); }
 };
 
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    const qint64 type = vilmara::MailingTypeId(*opened);
-    opened->RunSql(QStringLiteral("insert into Notes (note_type_id, note_subject, note_rtext) values (?, ?, ?)"),
-                   {type, QStringLiteral("Bench letter"), QString::fromLatin1(kLetter)});
-    return opened;
+// The current parish with the bench's letter stored (once) as a mailing note.
+Database& ParishWithLetter() {
+  Database& db = vilmara::bench::CurrentParish();
+  [[maybe_unused]] static const bool stored = [&db] {
+    db.RunSql(QStringLiteral("insert into Notes (note_type_id, note_subject, note_rtext) values (?, ?, ?)"),
+              {vilmara::MailingTypeId(db), QStringLiteral("Bench letter"), QString::fromLatin1(kLetter)});
+    return true;
   }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
+  return db;
 }
 
 vilmara::FoundRecords FiveHundred() {
@@ -68,7 +66,7 @@ vilmara::FoundRecords FiveHundred() {
 
 // The engine's own time for the rows of the run, every column as text.
 void BM_MailingBareRead500(benchmark::State& state) {
-  Parish();
+  ParishWithLetter();
   const QByteArray sql = QStringLiteral("select * from search_contacts where con_fullname is not null order by "
                                         "con_fullname, con_id limit 500")
                              .toUtf8();
@@ -77,7 +75,7 @@ void BM_MailingBareRead500(benchmark::State& state) {
 BENCHMARK(BM_MailingBareRead500)->Unit(benchmark::kMillisecond);
 
 void BM_MailingSnapshot500(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = ParishWithLetter();
   int rows = 0;
   for (auto _ : state) rows = vilmara::TakeMailingSnapshot(db, FiveHundred(), {}).Count();
   state.counters["letters"] = rows;
@@ -87,7 +85,7 @@ BENCHMARK(BM_MailingSnapshot500)->Unit(benchmark::kMillisecond);
 // From the found rows to the last page of the PDF: the run, its screen, the print dialog's
 // answer, 500 letters merged, laid out and printed with the progress window shown.
 void BM_MailingPrint500ToPdf(benchmark::State& state) {
-  Parish();
+  ParishWithLetter();
   vilmara::RegisterAllScreens();
   PrintDialogs dialogs;
   vilmara::SetDialogs(&dialogs);

@@ -6,11 +6,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 #include "common/parish.h"
-#include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/sample/sample_parish.h"
 #include "core/mainwindow/today.h"
@@ -20,26 +18,12 @@ namespace {
 
 using vilmara::Database;
 
-// The sample's own "today": its agenda and services lie around it.
-const QDate kBaseDate(2025, 6, 1);
-
-// The shared large parish (its base date is kBaseDate), with the clock at that day.
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetCurrentDatabase(opened.get());
-    vilmara::SetClockForTesting(QDateTime(kBaseDate, QTime(9, 0)));
-    return opened;
-  }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
-}
-
 void BM_TodayPanelRead(benchmark::State& state) {
-  Database& db = Parish();
+  Database& db = vilmara::bench::ParishAtNine();
+  const QDate today = vilmara::bench::ParishBaseDate();
   vilmara::TodayPanel panel;
   for (auto _ : state) {
-    panel = vilmara::ReadTodayPanel(db, kBaseDate);
+    panel = vilmara::ReadTodayPanel(db, today);
     benchmark::DoNotOptimize(panel);
   }
   state.counters["appointments"] = panel.appointmentCount;
@@ -50,7 +34,7 @@ BENCHMARK(BM_TodayPanelRead)->Unit(benchmark::kMillisecond);
 
 // What the window does on every activation: the read, the counts and lists filled, the caption.
 void BM_MainWindowActivation(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   vilmara::MainMenu window;
   window.show();
   for (auto _ : state) window.Refresh();
@@ -58,7 +42,7 @@ void BM_MainWindowActivation(benchmark::State& state) {
 BENCHMARK(BM_MainWindowActivation)->Unit(benchmark::kMillisecond);
 
 void BM_MainWindowBuild(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   for (auto _ : state) {
     vilmara::MainMenu window;
     window.show();

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,7 +15,6 @@
 
 #include "common/parish.h"
 #include "core/base/app_paths.h"
-#include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/notes/pictures.h"
@@ -28,19 +26,9 @@ namespace {
 
 using vilmara::Database;
 
-Database& Parish() {
-  static const std::unique_ptr<Database> db = [] {
-    auto opened = Database::Open(vilmara::bench::ParishPath());
-    vilmara::SetClockForTesting(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
-    return opened;
-  }();
-  vilmara::SetCurrentDatabase(db.get());
-  return *db;
-}
-
 // From the main menu: the notepad made, its notes listed newest first, the newest shown.
 void BM_NotepadOpen(benchmark::State& state) {
-  Parish();
+  vilmara::bench::ParishAtNine();
   for (auto _ : state) {
     vilmara::Notes screen;
     screen.SetOpeningText(QStringLiteral("*"));

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "common/parish.h"
-#include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/planning/schedule_days.h"
 #include "core/records/settings.h"
@@ -17,32 +16,21 @@ namespace {
 
 using namespace vilmara;
 
-const QDate kBase(2025, 6, 1);  // the parish's own base date
-
-void Setup() {
-  static const std::unique_ptr<Database> db = [] {
-    auto d = Database::Open(bench::ParishPath());
-    SetCurrentDatabase(d.get());
-    SetUserSettingsFile(QStringLiteral("/dev/null"));
-    SetClockForTesting(QDateTime(kBase, QTime(9, 0), Qt::UTC));
-    return d;
-  }();
-}
-
 // range(0): months shown; 0 for everything from 1900 on.
 void RosterListFill(benchmark::State& state) {
-  Setup();
+  bench::ParishAtNineUtc();
   const bool everything = state.range(0) == 0;
   Settings().SetSlot(10, everything ? QStringLiteral("3000") : QString::number(state.range(0)));
   Settings().SetSlot(kScheduleFilledSlot, QStringLiteral("2999-12-31"));  // measured: the list, not the filling
   auto list = std::make_unique<RosterList>();
   list->findChild<QComboBox*>(QStringLiteral("part_of_day"))->setCurrentIndex(0);
   list->show();
+  const QDate base = bench::ParishBaseDate();
   bool other = false;
   for (auto _ : state) {
     // Two dates in turn, so that each round is a new query.
     other = !other;
-    list->SetCalendarDate(everything ? QDate(1900, 1, other ? 1 : 2) : kBase.addDays(other ? 7 : 0));
+    list->SetCalendarDate(everything ? QDate(1900, 1, other ? 1 : 2) : base.addDays(other ? 7 : 0));
     benchmark::DoNotOptimize(list->Grid()->grab());
   }
   state.counters["rows"] = list->Grid()->RowCount();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "legacy_fixtures.h"
+#include "test_paths.h"
 
 namespace vilmara {
 namespace {

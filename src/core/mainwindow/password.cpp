@@ -11,8 +11,11 @@ namespace vilmara {
 namespace {
 
 // Names the form of the stored slot, so a later version can change the hash and still read
-// what this one wrote.
-const QString kMarker = QStringLiteral("pwhash1:");
+// what this one wrote. The first form may hold the hash of a password cut to the earlier
+// field's ten characters; the second always holds the hash of the whole password, so that
+// only the first ever answers to a longer text that begins with it.
+const QString kCutMarker = QStringLiteral("pwhash1:");
+const QString kWholeMarker = QStringLiteral("pwhash2:");
 
 bool g_quick = false;
 
@@ -48,10 +51,10 @@ QString StoredPassword(const QString& typed) {
   const size_t mem = g_quick ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (crypto_pwhash_str_alg(hash, secret.Data(), secret.Size(), ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw std::runtime_error("there is not enough memory to protect the password");
-  return kMarker + QString::fromLatin1(hash);
+  return kWholeMarker + QString::fromLatin1(hash);
 }
 
-bool IsPasswordHash(const QString& stored) { return stored.startsWith(kMarker); }
+bool IsPasswordHash(const QString& stored) { return stored.startsWith(kCutMarker) || stored.startsWith(kWholeMarker); }
 
 bool PasswordIsSet(const QString& stored) { return !stored.trimmed().isEmpty(); }
 
@@ -61,7 +64,7 @@ bool MatchesExactly(const QString& stored, const QString& normalised) {
   const SecretBytes secret(normalised);
   if (IsPasswordHash(stored)) {
     InitSodium();
-    const QByteArray hash = stored.mid(kMarker.size()).toLatin1();
+    const QByteArray hash = stored.mid(kCutMarker.size()).toLatin1();  // both markers are as long
     if (hash.size() >= crypto_pwhash_STRBYTES) return false;
     return crypto_pwhash_str_verify(hash.constData(), secret.Data(), secret.Size()) == 0;
   }
@@ -71,12 +74,15 @@ bool MatchesExactly(const QString& stored, const QString& normalised) {
 }
 
 // The password field of earlier versions took only the first ten characters, so a longer
-// password typed there was stored from its first ten. Such a slot still answers to the whole
-// password, cut the same way.
+// password typed there was stored from its first ten. Such a slot (the older text, or the
+// hash of the first form) still answers to the whole password, cut the same way. A slot that
+// holds the hash of a whole password never does: else a password of ten characters would let
+// in any text that begins with it.
 constexpr int kEarlierFieldLength = 10;
 
 bool MatchesCutToEarlierField(const QString& stored, const QString& typed) {
-  return typed.size() > kEarlierFieldLength && MatchesExactly(stored, NormalisedPassword(typed.left(kEarlierFieldLength)));
+  return !stored.startsWith(kWholeMarker) && typed.size() > kEarlierFieldLength &&
+         MatchesExactly(stored, NormalisedPassword(typed.left(kEarlierFieldLength)));
 }
 
 }  // namespace

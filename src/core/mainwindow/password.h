@@ -11,8 +11,9 @@ class SettingsArray;
 // accepted. An empty slot means no password. Versions before the hash wrote the text itself;
 // such a slot is still accepted, and replaced by its hash as soon as it was typed right.
 // A password has no length limit. The field of earlier versions cut it to ten characters, so
-// a slot stored from the first ten of a longer password still answers to the whole password;
-// the screen's check then stores the hash of the whole.
+// a slot stored from the first ten of a longer password (the older text, or a hash of the
+// first form) still answers to the whole password; the screen's check then stores the hash of
+// the whole, in a form that answers to the whole password alone.
 
 // The password as it is compared: trimmed and in lower case.
 QString NormalisedPassword(const QString& typed);

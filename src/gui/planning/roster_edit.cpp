@@ -28,7 +28,7 @@
 namespace vilmara {
 namespace {
 
-QString FreeFieldLabel(int index, const char* fallback) {
+QString RosterFieldLabel(int index, const char* fallback) {
   QString text = Settings().FreeFieldLabel(index).trimmed();
   // The user's own words: an "&" in them is shown, not an accelerator.
   return text.isEmpty() ? QString::fromLatin1(fallback) : text.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -96,8 +96,8 @@ RosterEdit::RosterEdit(QWidget* parent)
   spec1Label_ = notes.LabelOf(spec1_);
   spec2Label_ = notes.LabelOf(spec2_);
   AtOpen([this] {
-    spec1Label_->setText(FreeFieldLabel(9, "Field 1"));
-    spec2Label_->setText(FreeFieldLabel(10, "Field 2"));
+    spec1Label_->setText(RosterFieldLabel(9, "Field 1"));
+    spec2Label_->setText(RosterFieldLabel(10, "Field 2"));
   });
   notes_ = notes.Notes(QStringLiteral("rost_notes"), QStringLiteral("&Notes"), QStringLiteral("Notes"));
 

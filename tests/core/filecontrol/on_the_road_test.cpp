@@ -13,6 +13,7 @@
 #include "core/filecontrol/on_the_road.h"
 #include "core/sample/sample_parish.h"
 #include "test_database.h"
+#include "test_paths.h"
 
 using namespace vilmara;
 using vilmara::testing::PinnedClock;

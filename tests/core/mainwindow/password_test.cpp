@@ -79,7 +79,8 @@ TEST_F(PasswordTest, ALegacyPlainSlotIsAcceptedOnceAndRewrittenAsAHash) {
 // and the screen's check then stores the hash of the whole.
 TEST_F(PasswordTest, ASlotStoredFromTheFirstTenCharactersStillAnswers) {
   const QString phrase = "Amazing Grace, how sweet";
-  for (const QString& slot : {StoredPassword(phrase.left(10)), NormalisedPassword(phrase.left(10))}) {
+  const QString cutHash = QStringLiteral("pwhash1:") + StoredPassword(phrase.left(10)).mid(8);
+  for (const QString& slot : {cutHash, NormalisedPassword(phrase.left(10))}) {
     SCOPED_TRACE(slot.toStdString());
     t->RunSql("delete from Settings where type_id = 25");
     t->RunSql("insert into Settings (type_id, type_val) values (25, ?)", {slot});
@@ -98,8 +99,24 @@ TEST_F(PasswordTest, ASlotStoredFromTheFirstTenCharactersStillAnswers) {
   }
 }
 
+// A password of exactly ten characters set now is that password alone, not the first ten
+// characters of every longer text.
+TEST_F(PasswordTest, ATenCharacterPasswordRefusesLongerTextsThatBeginWithIt) {
+  SettingsArray settings;
+  LoadSettings(t.db(), settings);
+  SetPassword(t.db(), settings, "Psalm23:1!");
+  SettingsArray fresh;
+  LoadSettings(t.db(), fresh);
+  EXPECT_TRUE(CheckPassword(t.db(), fresh, "psalm23:1!"));
+  for (const char* longer : {"Psalm23:1!x", "Psalm23:1! and more"}) {
+    EXPECT_FALSE(PasswordMatches(fresh.Slot(25), longer)) << longer;
+    EXPECT_FALSE(CheckPassword(t.db(), fresh, longer)) << longer;
+  }
+}
+
 TEST_F(PasswordTest, ADamagedHashNeverLetsAnyoneIn) {
-  for (const QString& stored : {QStringLiteral("pwhash1:"), QStringLiteral("pwhash1:$argon2id$v=19$m=8,t=1,p=1$x$y"),
+  for (const QString& stored : {QStringLiteral("pwhash1:"), QStringLiteral("pwhash2:"),
+                                QStringLiteral("pwhash1:$argon2id$v=19$m=8,t=1,p=1$x$y"),
                                 QStringLiteral("pwhash1:") + QString(300, 'a')}) {
     EXPECT_TRUE(PasswordIsSet(stored));
     EXPECT_FALSE(PasswordMatches(stored, "")) << stored.toStdString();

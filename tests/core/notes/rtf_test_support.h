@@ -10,6 +10,8 @@
 #include <QTextList>
 #include <QUrl>
 
+#include "test_paths.h"
+
 namespace vilmara::test {
 
 inline QByteArray ReadFixture(const QString& name) {

@@ -270,7 +270,7 @@ void ImportList::Import() {
     ShowMessage(kNote, QStringLiteral("Please mark the records that you want to import."));
     return;
   }
-  if (!ShowMessage(kConfirm, QStringLiteral("Are you sure you want to start the import? It cannot be undone.") +
+  if (!ShowMessage(kConfirmDestructive, QStringLiteral("Are you sure you want to start the import? It cannot be undone.") +
                                  QStringLiteral("\r\n") +
                                  QStringLiteral("It is best practise to always make a backup before you import "
                                                 "information!")))

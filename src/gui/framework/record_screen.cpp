@@ -126,6 +126,8 @@ void RecordScreen::SetMode(QChar mode) {
     back_->setToolTip(QStringLiteral("Back to the previous screen. This record will be deleted."));
     cancel_->show();
     form_->setEnabled(false);  // a row about to be deleted is shown, not edited
+    // No is the default answer: Enter on it keeps the row, as Escape does.
+    cancel_->setAutoDefault(true);
     cancel_->setFocus();
   } else {
     setWindowTitle(mode == QLatin1Char('I') ? QStringLiteral("Add information") : QStringLiteral("Edit information"));
@@ -203,6 +205,11 @@ void RecordScreen::Finish(SaveOutcome outcome) {
   }
   closingAfterSave_ = true;
   close();
+}
+
+void RecordScreen::EscapePressed() {
+  if (mode_ == QLatin1Char('D')) Cancel();
+  else Back();
 }
 
 void RecordScreen::Cancel() {

@@ -54,6 +54,10 @@ class RecordScreen : public Screen {
   void Back() override;
   void Cancel();
 
+ public:
+  // On the delete screen Back is its Yes: Escape there answers No and deletes nothing.
+  void EscapePressed() override;
+
  signals:
   void RecordStored(qint64 id);
   void RecordDeleted(qint64 id);

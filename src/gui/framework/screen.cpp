@@ -20,7 +20,7 @@ void Screen::keyPressEvent(QKeyEvent* event) {
   // grid or a completer takes the key first and keeps it. A shortcut would fire before them.
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
-    Back();
+    EscapePressed();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -25,6 +25,9 @@ class Screen : public QWidget {
   // screen reads the database here, not in its constructor. False when there is nothing to
   // show (the record no longer exists; the screen said why): the screen is then not shown.
   virtual bool Open() { return true; }
+  // What Escape does when it reaches the window: Back, unless the screen asks a question whose
+  // Back answers Yes to something that cannot be undone.
+  virtual void EscapePressed() { Back(); }
 
  public slots:
   virtual void Back();

@@ -103,6 +103,17 @@ TEST_F(ActionScreen, AddEditDelete) {
   EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 1);
   QApplication::processEvents();
 
+  // Escape, and Enter on the No that has the focus, answer No as well: Back is the Yes here.
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    QPointer<RecordScreen> asked(Open(QString("D;;%1").arg(id)));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->focusWidget(), asked->CancelButton());
+    QTest::keyClick(key == Qt::Key_Escape ? static_cast<QWidget*>(asked) : asked->CancelButton(), key);
+    QApplication::processEvents();
+    EXPECT_TRUE(asked.isNull() || !asked->isVisible()) << key;
+    EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 1) << key;
+  }
+
   del = Open(QString("D;;%1").arg(id));
   QTest::mouseClick(del->BackButton(), Qt::LeftButton);
   EXPECT_EQ(QueryValue("select count(*) from Actions")->toInt(), 0);

@@ -1,8 +1,12 @@
 #include "gui/mainwindow/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "core/base/log.h"
@@ -13,6 +17,32 @@ namespace {
 SingleInstance* g_current = nullptr;
 const QByteArray kShow = QByteArrayLiteral("show\n");
 const QByteArray kShown = QByteArrayLiteral("shown\n");
+
+// A lock file that is only seconds old may be one that another start is writing this moment.
+constexpr int kNewLockSeconds = 5;
+
+// A lock file that names no program (empty, cut short by a full disk, garbage, unreadable)
+// is one that QLockFile never calls stale, so it would turn every start away. The program
+// that holds the database keeps an advisory lock on its lock file for as long as it runs:
+// when nobody holds that, the file is left over and goes.
+void RemoveLockThatNamesNoProgram(QLockFile& lock, const QString& path) {
+  qint64 pid = 0;
+  QString host, app;
+  if (!QFileInfo::exists(path) || lock.getLockInfo(&pid, &host, &app)) return;  // QLockFile judges those
+  if (QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < kNewLockSeconds) return;
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    // While this holds the advisory lock, no other start can take the file.
+    const bool removed = !held && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    if (!removed) return;
+  } else if (::unlink(name.constData()) != 0) {
+    return;
+  }
+  WriteLog(QStringLiteral("A lock file that named no program was taken over: ") + path);
+}
 
 }  // namespace
 
@@ -41,6 +71,7 @@ SingleInstance::~SingleInstance() {
 SingleInstance* SingleInstance::Current() { return g_current; }
 
 SingleInstance::Claim SingleInstance::ClaimDatabase() {
+  RemoveLockThatNamesNoProgram(lock_, lockPath_);
   if (!lock_.tryLock(0)) {
     if (lock_.error() == QLockFile::LockFailedError) {
       // Another program has the database: it is asked to show its window.

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -107,6 +109,33 @@ TEST(SingleInstance, TheLockOfAKilledProgramIsStale) {
   ASSERT_TRUE(QFileInfo::exists(path + ".lock"));
   SingleInstance instance(path);
   EXPECT_EQ(instance.ClaimDatabase(), SingleInstance::Claim::First);
+}
+
+// A lock file that names no program (left empty, cut short or garbled) does not keep every
+// start out; a live holder still does, whatever its file says.
+TEST(SingleInstance, ALockFileThatNamesNoProgramIsTakenOverUnlessItIsHeld) {
+  // Writes `content` into the lock file and dates it an hour back, as a file left over is.
+  const auto spoil = [](const QString& lockPath, const QByteArray& content) {
+    QFile file(lockPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  };
+  for (const QByteArray& content : {QByteArray(), QByteArray("\0\x01 not a lock", 15)}) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/vilmara.dat";
+    spoil(path + ".lock", content);
+    SingleInstance instance(path);
+    EXPECT_EQ(instance.ClaimDatabase(), SingleInstance::Claim::First) << content.size();
+  }
+
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  SingleInstance first(path);
+  ASSERT_EQ(first.ClaimDatabase(), SingleInstance::Claim::First);
+  spoil(path + ".lock", QByteArray());
+  EXPECT_NE(SecondStart(path), SingleInstance::Claim::First);
 }
 
 // A restart lets go of the lock before it starts the next program, so that one takes the

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -119,6 +120,8 @@ QString BackupDatabaseCopy(Database& db, const QString& folder) {
     path = QDir(folder).filePath(QStringLiteral("vilmara %1 (%2).dat").arg(stamp).arg(n));
   sqlite3* copy = nullptr;
   int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // A copy of the whole parish: for the user's eyes only, as the backups are.
+  if (rc == SQLITE_OK) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (rc == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db.Handle(), "main");
     if (!backup) {
@@ -138,6 +141,13 @@ QString BackupDatabaseCopy(Database& db, const QString& folder) {
 }
 
 QString RunCommands(Database& db, const QStringList& commands, const QString& backupFolder, const QString& logPath) {
+  // A file found damaged is only read until a backup is put back: no typed command may write
+  // into it (it could switch the engine's refusal off again), and no copy of it may be filed
+  // among the backups, where it would pass for the newest good one.
+  if (!db.WritesRefused().isEmpty() || db.IsReadOnly())
+    throw DbError(SQLITE_READONLY, QStringLiteral("The database is only read, so commands cannot change it. %1")
+                                       .arg(db.WritesRefused())
+                                       .trimmed());
   QStringList rewritten;
   for (const QString& command : commands) {
     const RewriteResult r = RewriteDialect(command);
@@ -151,7 +161,11 @@ QString RunCommands(Database& db, const QStringList& commands, const QString& ba
     Transaction transaction(db);
     for (int i = 0; i < rewritten.size(); ++i) {
       db.RunSql(rewritten[i]);
-      WriteLog(logPath, QStringLiteral("SQL command: ") + commands[i]);
+      // The kind of command only: its text may hold what is said about people.
+      WriteLog(logPath, QStringLiteral("SQL command %1 of %2: %3")
+                            .arg(i + 1)
+                            .arg(rewritten.size())
+                            .arg(commands[i].trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toLower()));
     }
     transaction.Commit();
   }

@@ -114,11 +114,16 @@ TEST_F(SqlScreen, CommandsRunInOneTransactionAfterASafetyCopy) {
     auto before = Database::Open(copy, Database::Mode::ReadOnly);
     EXPECT_EQ(before->QueryList("select lib_title from Library order by lib_id"), "Grace;Law");
   }
+  // The copy is the user's alone, as the backups are.
+  EXPECT_EQ(QFile::permissions(copy) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  // The log says what kind of command ran, never its text, which may hold what is said of people.
   QFile log(LogPath());
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   const QString logged = QString::fromUtf8(log.readAll());
-  EXPECT_TRUE(logged.contains("update Library set lib_title = 'Grace; and peace'"));
-  EXPECT_TRUE(logged.contains("delete * from Library"));
+  EXPECT_TRUE(logged.contains("SQL command 1 of 2: update"));
+  EXPECT_TRUE(logged.contains("SQL command 2 of 2: delete"));
+  EXPECT_FALSE(logged.contains("Grace")) << logged.toStdString();
 
   // A failing command undoes the ones before it.
   EXPECT_THROW(RunCommands(t.db(),
@@ -126,6 +131,17 @@ TEST_F(SqlScreen, CommandsRunInOneTransactionAfterASafetyCopy) {
                            Backups(), LogPath()),
                DbError);
   EXPECT_EQ(t->QueryList("select lib_title from Library"), "Grace; and peace");
+}
+
+// A database found damaged is only read: a typed command neither writes into it (not even one
+// that first switches the refusal off) nor files a copy of it among the backups.
+TEST_F(SqlScreen, CommandsNeverChangeADatabaseWhoseWritesAreRefused) {
+  t.db().RefuseWrites(QStringLiteral("The database is damaged."));
+  EXPECT_THROW(RunCommands(t.db(), {"pragma query_only = 0", "update Library set lib_title = 'changed'"}, Backups(),
+                           LogPath()),
+               DbError);
+  EXPECT_EQ(t->QueryList("select lib_title from Library order by lib_id"), "Grace;Law");
+  EXPECT_TRUE(QDir(Backups()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(SqlLayout, KeywordsGoOnLinesOfTheirOwnAndLiteralsStay) {

@@ -16,6 +16,21 @@ bool EndsWith(const QStringList& path, std::initializer_list<const char*> tail) 
 
 QDate ParseXmlDate(const QString& text) { return QDate::fromString(text.trimmed().left(10), Qt::ISODate); }
 
+// One transfer of an entry (TxDtls): a bank books several transfers of one day as one entry.
+struct Transfer {
+  std::optional<Money> amount;  // in the account's currency, when the bank gives it
+  QString debtor, creditor, debtorAccount, creditorAccount;
+  QStringList remittance;
+};
+
+// The distinct texts, in order, joined with ", ".
+QString JoinedDistinct(const QStringList& texts) {
+  QStringList kept;
+  for (const QString& t : texts)
+    if (!t.isEmpty() && !kept.contains(t)) kept << t;
+  return kept.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 std::optional<Money> ParseXmlAmount(const QString& text) {
@@ -47,9 +62,12 @@ std::optional<BankStatement> ParseCamt053(const QByteArray& xml, QString* error)
   std::optional<BankEntry> entry;
   QString mark, status;
   bool amountRead = false;
-  QStringList remittance;
-  QString debtor, creditor, debtorAccount, creditorAccount, additional;
+  // The entry's transfers; what stands outside every TxDtls goes into `loose`.
+  std::vector<Transfer> transfers;
+  Transfer loose;
+  QString additional;
   int entryNumber = 0;
+  auto current = [&]() -> Transfer& { return path.contains(QLatin1String("TxDtls")) && !transfers.empty() ? transfers.back() : loose; };
   auto text = [&] { return reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed(); };
   while (!reader.atEnd()) {
     reader.readNext();
@@ -63,13 +81,14 @@ std::optional<BankStatement> ParseCamt053(const QByteArray& xml, QString* error)
         mark.clear();
         status.clear();
         amountRead = false;
-        remittance.clear();
-        debtor.clear();
-        creditor.clear();
-        debtorAccount.clear();
-        creditorAccount.clear();
+        transfers.clear();
+        loose = Transfer();
         additional.clear();
         ++entryNumber;
+        continue;
+      }
+      if (entry && name == QLatin1String("TxDtls")) {
+        transfers.emplace_back();
         continue;
       }
       bool consumed = true;
@@ -81,6 +100,8 @@ std::optional<BankStatement> ParseCamt053(const QByteArray& xml, QString* error)
         const auto amount = ParseXmlAmount(text());
         if (amount) entry->amount = *amount;
         amountRead = amount.has_value();
+      } else if (EndsWith(path, {"TxDtls", "Amt"}) || EndsWith(path, {"TxDtls", "AmtDtls", "TxAmt", "Amt"})) {
+        if (!transfers.empty()) transfers.back().amount = ParseXmlAmount(text());
       } else if (EndsWith(path, {"Ntry", "CdtDbtInd"})) {
         mark = text();
       } else if (EndsWith(path, {"Ntry", "Sts"})) {
@@ -91,15 +112,15 @@ std::optional<BankStatement> ParseCamt053(const QByteArray& xml, QString* error)
         if (entry->reference.isEmpty()) entry->reference = text();
         else consumed = false;
       } else if (EndsWith(path, {"RmtInf", "Ustrd"})) {
-        remittance << text();
+        current().remittance << text();
       } else if (EndsWith(path, {"RltdPties", "Dbtr", "Nm"}) || EndsWith(path, {"RltdPties", "Dbtr", "Pty", "Nm"})) {
-        debtor = text();
+        current().debtor = text();
       } else if (EndsWith(path, {"RltdPties", "Cdtr", "Nm"}) || EndsWith(path, {"RltdPties", "Cdtr", "Pty", "Nm"})) {
-        creditor = text();
+        current().creditor = text();
       } else if (EndsWith(path, {"RltdPties", "DbtrAcct", "Id", "IBAN"})) {
-        debtorAccount = text();
+        current().debtorAccount = text();
       } else if (EndsWith(path, {"RltdPties", "CdtrAcct", "Id", "IBAN"})) {
-        creditorAccount = text();
+        current().creditorAccount = text();
       } else if (EndsWith(path, {"Ntry", "AddtlNtryInf"})) {
         additional = text();
       } else {
@@ -119,12 +140,43 @@ std::optional<BankStatement> ParseCamt053(const QByteArray& xml, QString* error)
                                                "left out.")
                                     .arg(entryNumber);
         } else {
-          if (debit) entry->amount = -entry->amount;
           // The other side: who paid money in, or who was paid.
-          entry->counterparty = credit ? debtor : creditor;
-          entry->account = credit ? debtorAccount : creditorAccount;
-          entry->description = remittance.isEmpty() ? additional : remittance.join(QLatin1Char(' '));
-          statement.entries << *entry;
+          const auto party = [credit](const Transfer& t) { return credit ? t.debtor : t.creditor; };
+          const auto partyAccount = [credit](const Transfer& t) { return credit ? t.debtorAccount : t.creditorAccount; };
+          const auto description = [&additional](const QStringList& remittance) {
+            return remittance.isEmpty() ? additional : remittance.join(QLatin1Char(' '));
+          };
+          // A batch whose transfers each give their amount, adding up to the entry's, becomes one
+          // entry per transfer; else one entry that names every party of the batch.
+          Money sum;
+          bool eachHasAmount = transfers.size() > 1;
+          for (const Transfer& t : transfers) {
+            eachHasAmount = eachHasAmount && t.amount && t.amount->Units() >= 0;
+            if (t.amount) sum += *t.amount;
+          }
+          if (eachHasAmount && sum == entry->amount) {
+            for (const Transfer& t : transfers) {
+              BankEntry part = *entry;
+              part.amount = debit ? -*t.amount : *t.amount;
+              part.counterparty = party(t);
+              part.account = partyAccount(t);
+              part.description = description(t.remittance);
+              statement.entries << part;
+            }
+          } else {
+            if (debit) entry->amount = -entry->amount;
+            transfers.push_back(loose);
+            QStringList parties, accounts, remittance;
+            for (const Transfer& t : transfers) {
+              parties << party(t);
+              accounts << partyAccount(t);
+              remittance << t.remittance;
+            }
+            entry->counterparty = JoinedDistinct(parties);
+            entry->account = JoinedDistinct(accounts);
+            entry->description = description(remittance);
+            statement.entries << *entry;
+          }
         }
         entry.reset();
       }

@@ -224,42 +224,56 @@ const char kUpdateContact[] =
 class ContactIndex {
  public:
   explicit ContactIndex(Database& db) {
-    const RowSet rows = db.OpenRecords(
-        QStringLiteral("select con_id, con_fullname, con_firstname, con_birthday from Contacts order by con_id"));
+    const RowSet rows = db.OpenRecords(QStringLiteral(
+        "select con_id, con_fullname, con_firstname, con_birthday, con_adres1 from Contacts order by con_id"));
     for (int r = 0; r < rows.Count(); ++r)
-      Add(rows.At(r, 0).toLongLong(), rows.At(r, 1).toString(), rows.At(r, 2).toString(), rows.At(r, 3).toString());
+      Add(rows.At(r, 0).toLongLong(), rows.At(r, 1).toString(), rows.At(r, 2).toString(), rows.At(r, 3).toString(),
+          rows.At(r, 4).toString());
   }
 
-  // A contact is known by its name and first name. Where several share them (a father and son
-  // of one name), each card of the import takes another one, the one with its birth date first,
-  // so that a file read back does not write one household's address over its namesake's.
-  // 0 when the card is someone new.
-  qint64 Find(const QString& name, const QString& firstName, const QString& birthday) const {
+  // The contact a card is, 0 when the card is someone new. A contact is known by its name and
+  // first name; people of one name (a father and his son) are told apart by their birth dates.
+  // - A contact this import has written already is the card's only when every identifying
+  //   field agrees (name, first name, birth date, street): two cards of one file are two
+  //   people, else the second one's address and phones would be written over the first's.
+  // - Of the contacts that were there before, one with the card's birth date comes first,
+  //   then one of whom either side has no birth date, at the card's street first; one with
+  //   another birth date is someone else. Each is taken by one card only.
+  qint64 Find(const QString& name, const QString& firstName, const QString& birthday, const QString& street) const {
     const auto found = byName_.constFind(Key(name, firstName));
     if (found == byName_.cend()) return 0;
-    for (const bool fresh : {true, false})
-      for (const bool sameBirthday : {true, false})
-        for (const Known& known : *found) {
-          if (fresh && written_.contains(known.id)) continue;
-          if (sameBirthday && (birthday.isEmpty() || known.birthday != birthday)) continue;
-          return known.id;
-        }
-    return 0;
+    for (const Known& known : *found)
+      if (written_.contains(known.id) && known.birthday == birthday && known.street == street) return known.id;
+    const auto first = [&](auto fits) -> qint64 {
+      for (const Known& known : *found)
+        if (!written_.contains(known.id) && fits(known)) return known.id;
+      return 0;
+    };
+    const auto noBirthday = [&](const Known& k) { return birthday.isEmpty() || k.birthday.isEmpty(); };
+    if (const qint64 id = first([&](const Known& k) { return !birthday.isEmpty() && k.birthday == birthday; })) return id;
+    if (const qint64 id = first([&](const Known& k) { return noBirthday(k) && k.street == street; })) return id;
+    return first(noBirthday);
   }
-  void Add(qint64 id, const QString& name, const QString& firstName, const QString& birthday) {
-    byName_[Key(name, firstName)].append({id, birthday});
+  void Add(qint64 id, const QString& name, const QString& firstName, const QString& birthday, const QString& street) {
+    byName_[Key(name, firstName)].append({id, birthday, street});
   }
-  // Written by this import: the birth date filled in where the contact had none.
-  void Written(qint64 id, const QString& name, const QString& firstName, const QString& birthday) {
+  // Written by this import: the birth date filled in where the contact had none, the street
+  // as the card gave it.
+  void Written(qint64 id, const QString& name, const QString& firstName, const QString& birthday,
+               const QString& street) {
     written_.insert(id);
     for (Known& known : byName_[Key(name, firstName)])
-      if (known.id == id && known.birthday.isEmpty()) known.birthday = birthday;
+      if (known.id == id) {
+        if (known.birthday.isEmpty()) known.birthday = birthday;
+        known.street = street;
+      }
   }
 
  private:
   struct Known {
     qint64 id;
     QString birthday;
+    QString street;
   };
   static QString Key(const QString& name, const QString& firstName) {
     QString key = name + QChar(0x1F) + firstName;
@@ -274,8 +288,8 @@ class ContactIndex {
 // Writes one contact; true when it was added, false when an existing one was changed.
 bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactIndex& contacts) {
   const QString name = v[contact::Name].toString(), firstName = v[contact::FirstName].toString();
-  const QString birthday = v[contact::Birthday].toString();
-  qint64 id = contacts.Find(name, firstName, birthday);
+  const QString birthday = v[contact::Birthday].toString(), street = v[contact::Street].toString();
+  qint64 id = contacts.Find(name, firstName, birthday, street);
   const bool added = id == 0;
   if (added) {
     db.RunSql(QStringLiteral("insert into Contacts (con_type_id, con_fullname, con_initials, con_firstname, "
@@ -284,11 +298,11 @@ bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactInd
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, nullif(?, ''))"),
               QVariantList{typeId} + v);
     id = db.LastInsertId();
-    contacts.Add(id, name, firstName, birthday);
+    contacts.Add(id, name, firstName, birthday, street);
   } else {
     db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{id});
   }
-  contacts.Written(id, name, firstName, birthday);
+  contacts.Written(id, name, firstName, birthday, street);
   return added;
 }
 

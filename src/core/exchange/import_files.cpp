@@ -115,14 +115,16 @@ ImportRecord Record(Database& db, ImportKind kind, int line, const QVariantList&
       break;
     default: {
       // Transactions: the bank codes A and D, and no code at all, are money paid; an amount
-      // paid in an expense class is negative whatever sign the file gave it.
+      // paid in an expense class is negative whatever sign the file gave it. A bank
+      // statement says itself which way each amount went (credit or debit): its sign stands,
+      // whatever class was chosen for the whole file, or a gift in would be booked as money out.
       qint64 amount = v[1].toLongLong();
-      const QString trans = v[2].toString().trimmed().toLower();
-      if (kind != ImportKind::TransactionsCamt && (trans.isEmpty() || trans == QLatin1String("a") ||
-                                                   trans == QLatin1String("d")))
-        amount = -std::abs(amount);
-      const auto group = db.QueryValue(QStringLiteral("select type_group from TaxTypes where type_id=?"), {v[5]});
-      if (group && group->toInt() != 0 && v[5].toLongLong() > 1) amount = -std::abs(amount);
+      if (kind != ImportKind::TransactionsCamt) {
+        const QString trans = v[2].toString().trimmed().toLower();
+        if (trans.isEmpty() || trans == QLatin1String("a") || trans == QLatin1String("d")) amount = -std::abs(amount);
+        const auto group = db.QueryValue(QStringLiteral("select type_group from TaxTypes where type_id=?"), {v[5]});
+        if (group && group->toInt() != 0 && v[5].toLongLong() > 1) amount = -std::abs(amount);
+      }
       r.values = {v[0], amount, v[3], v[4], v[5], v[6], v[7], v[8]};
       r.listText = DisplayDate(QDate::fromString(v[0].toString(), Qt::ISODate)) + QLatin1Char(' ') + v[3].toString();
       break;

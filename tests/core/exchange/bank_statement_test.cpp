@@ -77,6 +77,43 @@ TEST(BankStatement, BookedEntriesWithTheirSign) {
   EXPECT_EQ(statement->problems, QStringList{"Entry 3 is not booked yet (PDNG) and is left out."});
 }
 
+// A bank books the transfers of one day as one entry. When each transfer gives its amount
+// and they add up, each becomes an entry with its own payer; else the one entry names them all.
+TEST(BankStatement, ABatchEntryKeepsEveryPayer) {
+  const auto batch = [](const char* secondAmount) {
+    return QByteArray(R"(<Document><BkToCstmrStmt><Stmt>
+      <Ntry><Amt Ccy="EUR">310.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2026-12-06</Dt></BookgDt>
+        <NtryDtls>
+          <TxDtls><Amt Ccy="EUR">210.00</Amt><RltdPties><Dbtr><Nm>A. Jansen</Nm></Dbtr>
+            <DbtrAcct><Id><IBAN>NL01</IBAN></Id></DbtrAcct></RltdPties><RmtInf><Ustrd>Gift</Ustrd></RmtInf></TxDtls>
+          <TxDtls>)") + secondAmount + R"(<RltdPties><Dbtr><Pty><Nm>B. de Boer</Nm></Pty></Dbtr>
+            <DbtrAcct><Id><IBAN>NL02</IBAN></Id></DbtrAcct></RltdPties><RmtInf><Ustrd>Collection</Ustrd></RmtInf></TxDtls>
+        </NtryDtls></Ntry></Stmt></BkToCstmrStmt></Document>)";
+  };
+  QString error;
+  auto split = ParseCamt053(batch(R"(<AmtDtls><TxAmt><Amt Ccy="EUR">100.00</Amt></TxAmt></AmtDtls>)"), &error);
+  ASSERT_TRUE(split) << error.toStdString();
+  ASSERT_EQ(split->entries.size(), 2);
+  EXPECT_EQ(split->entries[0].amount, Money::FromUnits(2100000));
+  EXPECT_EQ(split->entries[0].counterparty, "A. Jansen");
+  EXPECT_EQ(split->entries[0].account, "NL01");
+  EXPECT_EQ(split->entries[0].description, "Gift");
+  EXPECT_EQ(split->entries[1].amount, Money::FromUnits(1000000));
+  EXPECT_EQ(split->entries[1].counterparty, "B. de Boer");
+  EXPECT_EQ(split->entries[1].description, "Collection");
+
+  // The second transfer's amount missing, or the amounts not adding up: one entry, every payer.
+  for (const char* second : {"", R"(<Amt Ccy="EUR">90.00</Amt>)"}) {
+    auto whole = ParseCamt053(batch(second), &error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    ASSERT_EQ(whole->entries.size(), 1) << second;
+    EXPECT_EQ(whole->entries[0].amount, Money::FromUnits(3100000));
+    EXPECT_EQ(whole->entries[0].counterparty, "A. Jansen, B. de Boer");
+    EXPECT_EQ(whole->entries[0].account, "NL01, NL02");
+    EXPECT_EQ(whole->entries[0].description, "Gift Collection");
+  }
+}
+
 TEST(BankStatement, WhatIsNoStatementIsRefused) {
   QString error;
   EXPECT_FALSE(ParseCamt053("<Document><Other/></Document>", &error).has_value());

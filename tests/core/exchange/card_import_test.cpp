@@ -131,7 +131,8 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
             (QStringList{"2", "Jansen", "P.", "Piet", "", "", "", "", "038-3", "", "", "", "", "<null>", "<null>"}));
 
   // A father and son of one name: each card changes its own contact, found by its birth date
-  // first, and no card writes over the one another card of the file has changed.
+  // first, and no card writes over the one another card of the file has changed. A card with
+  // another birth date is someone else (a grandson of the same name), and is added.
   RunSql("delete from Contacts");
   RunSql(
       "insert into Contacts (con_fullname, con_firstname, con_birthday) values ('Berg', 'Jan', '1950-03-01'), "
@@ -142,10 +143,25 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
                                  "BEGIN:VCARD\r\nN:Berg;Jan;;;\r\nBDAY:2011-01-01\r\nEMAIL:again@example.net\r\n"
                                  "END:VCARD\r\n");
   EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, namesakes, 2).counts.mid(2),
-            (QStringList{"Nr of records added: 0", "Nr of records changed: 3"}));
+            (QStringList{"Nr of records added: 1", "Nr of records changed: 2"}));
   EXPECT_EQ(QueryList("select con_birthday || ' ' || coalesce(con_telhome, '') || ' ' || coalesce(con_email, '') "
                       "from Contacts order by con_id"),
-            "1950-03-01 038-father again@example.net;1980-07-12 06-son ");
+            "1950-03-01 038-father ;1980-07-12 06-son ;2011-01-01  again@example.net");
+
+  // Namesakes of one file into an empty database are as many people as cards; read again, each
+  // card finds its own contact, and nobody is added twice.
+  RunSql("delete from Contacts");
+  const QString parish = File("parish.vcf",
+                              "BEGIN:VCARD\r\nN:Visser;Anna;;;\r\nBDAY:1961-04-02\r\nADR:;;Kerkstraat 1;;;;\r\n"
+                              "TEL:038-1\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nN:Visser;Anna;;;\r\nBDAY:1994-09-30\r\nADR:;;Dorpsweg 8;;;;\r\n"
+                              "TEL:038-2\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nN:Visser;Anna;;;\r\nADR:;;Molenlaan 3;;;;\r\nTEL:038-3\r\nEND:VCARD\r\n");
+  for (const char* added : {"Nr of records added: 3", "Nr of records added: 0"})
+    EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, parish, 2).counts.mid(2, 1), QStringList{added});
+  EXPECT_EQ(QueryList("select coalesce(con_birthday, '-') || ' ' || con_adres1 || ' ' || con_telhome "
+                      "from Contacts order by con_id"),
+            "1961-04-02 Kerkstraat 1 038-1;1994-09-30 Dorpsweg 8 038-2;- Molenlaan 3 038-3");
 }
 
 TEST_F(CardImport, AppointmentsWithTheirSeries) {

@@ -145,6 +145,14 @@ TEST_F(ImportFiles, TransactionsFromACsvFileABankFileAndAStatement) {
   EXPECT_EQ(statement.At(0, 3).toInt(), 2);
   EXPECT_EQ(statement.At(1, 0).toLongLong(), -125000);
   EXPECT_EQ(statement.At(1, 1).toString(), "Bookshop");
+
+  // With an expense class chosen for the file, the statement's own marks still give the signs.
+  RunSql("delete from Tax");
+  camt.classId = 20;
+  ImportAll(camt, 2);
+  EXPECT_EQ(QueryValue("select group_concat(tax_amount, ' ') from (select tax_amount from Tax order by tax_date)")
+                ->toString(),
+            "1500000 -125000");
 }
 
 TEST_F(ImportFiles, EveryFaultIsFoundWhileReadingAndNothingIsWritten) {

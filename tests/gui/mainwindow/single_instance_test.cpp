@@ -122,7 +122,8 @@ TEST(SingleInstance, ALockFileThatNamesNoProgramIsTakenOverUnlessItIsHeld) {
     ASSERT_TRUE(file.flush());
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
   };
-  for (const QByteArray& content : {QByteArray(), QByteArray("\0\x01 not a lock", 15)}) {
+  const char garbage[] = "\0\x01 not a lock";
+  for (const QByteArray& content : {QByteArray(), QByteArray(garbage, sizeof garbage - 1)}) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/vilmara.dat";
     spoil(path + ".lock", content);

@@ -13,7 +13,7 @@ if(VILMARA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
       ${VILMARA_CCACHE})
 endif()
 
-# mold links the test programs in a fraction of the time of the default linker.
+# mold links much faster than the default linker, which counts most for the large test programs.
 include(CheckLinkerFlag)
 find_program(VILMARA_MOLD mold)
 if(VILMARA_MOLD)

@@ -37,5 +37,7 @@ trap step_unfinished EXIT
 steps_summary() {
   echo "== step times"
   cat "$VILMARA_STEP_TIMES"
-  awk '{sum += $2} END {printf "%-18s %6d s\n", "all", sum}' "$VILMARA_STEP_TIMES"
+  # The seconds are the field before the "s" (a step's name may have spaces).
+  awk '{for (i = 2; i <= NF; i++) if ($i == "s") { sum += $(i - 1); break }} END {printf "%-18s %6d s\n", "all", sum}' \
+    "$VILMARA_STEP_TIMES"
 }

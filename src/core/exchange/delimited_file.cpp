@@ -92,6 +92,14 @@ std::optional<QList<DelimitedRecord>> ReadDelimitedFile(const QString& path, QCh
     if (error) *error = file.errorString();
     return std::nullopt;
   }
+  // A NUL byte is no character of any text file: stored, it would cut the text short in
+  // every program that reads it back. Such a file is refused with the line it stands on.
+  if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
+    if (error)
+      *error = QStringLiteral("Line %1 holds a NUL character: this is not a text file.")
+                   .arg(bytes.left(nul).count('\n') + 1);
+    return std::nullopt;
+  }
   const DecodedText decoded = DecodeImportText(bytes);
   if (utf8) *utf8 = decoded.utf8;
   return ParseDelimited(decoded.text, separator);

@@ -175,6 +175,10 @@ void BackupDatabase(Database& db, const QString& target, const BackupOptions& op
                                           "file, preferably on another disk."));
   if (QFileInfo(target).isDir())
     throw FileControlError(QStringLiteral("[%1] is a folder. Please give the name of a file.").arg(QDir::toNativeSeparators(target)));
+  // The copy is renamed over the target: a device or another special file would be replaced
+  // by it (a user running as root could lose /dev/full or a disk's node that way).
+  if (QFileInfo::exists(target) && !QFileInfo(target).isFile())
+    throw FileControlError(QStringLiteral("[%1] is not a file. Please give the name of a file.").arg(QDir::toNativeSeparators(target)));
   if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
   if (options.progress) options.progress(0);
   WriteCopy(db.Handle(), QFileInfo(target).absoluteFilePath(), true, options.progress, 0, 95, options.beforeRename);

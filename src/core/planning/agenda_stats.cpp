@@ -101,6 +101,10 @@ StatsTotals TotalsFromRows(const RowSet& rows, int groupColumns) {
 }
 
 QString StatsSummary(const StatsChoice& choice, const StatsTotals& totals) {
+  // No period ends before it starts: the grid stays empty and the summary says why, rather
+  // than counting -366 days.
+  if (choice.from > choice.until)
+    return QStringLiteral("The date From lies after the date Until: please choose a period that ends after it starts.");
   const qint64 days = choice.from.daysTo(choice.until);
   const qint64 sundays = static_cast<qint64>(std::floor(days / 7.0));
   const qint64 periods = IntervalBoundaries(Unit(choice.unit).interval, choice.from, choice.until);

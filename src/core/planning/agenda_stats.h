@@ -63,7 +63,8 @@ struct StatsTotals {
 StatsTotals TotalsFromRows(const RowSet& rows, int groupColumns);
 
 // The summary under the grid: "Days: D   Sundays: S   Periods: P   Activities: N   Hours: T",
-// the hours with one decimal.
+// the hours with one decimal; a sentence that says so when From lies after Until (the grid
+// of such a choice is empty).
 QString StatsSummary(const StatsChoice& choice, const StatsTotals& totals);
 
 // The figures of the grid arranged for a bar chart: one category per period, one set of bars

@@ -83,6 +83,14 @@ TEST(DelimitedFile, Utf8WithOrWithoutMarkAndWindows1252) {
   QString error;
   EXPECT_FALSE(ReadDelimitedFile(dir.filePath("missing.csv"), ';', &error).has_value());
   EXPECT_FALSE(error.isEmpty());
+
+  // A NUL byte inside a field is refused with its line, not stored inside the text.
+  QFile nul(dir.filePath("nul.csv"));
+  ASSERT_TRUE(nul.open(QIODevice::WriteOnly));
+  nul.write(QByteArray("Name;Town\r\nAnn;Kampen\r\nBob") + QByteArray(1, '\0') + ";Zwolle\r\n");
+  nul.close();
+  EXPECT_FALSE(ReadDelimitedFile(nul.fileName(), ';', &error).has_value());
+  EXPECT_EQ(error, "Line 3 holds a NUL character: this is not a text file.");
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ TEST_F(FileControlTest, ABackupOntoTheDatabaseItselfIsRefused) {
   for (const QString& target : {path_, path_ + "-wal", dir_.path() + "/./vilmara.dat"}) {
     EXPECT_THROW(BackupDatabase(*db_, target), FileControlError) << target.toStdString();
   }
+  // Nor onto a device, which the copy would replace: it stays the device it was.
+  EXPECT_THROW(BackupDatabase(*db_, "/dev/null"), FileControlError);
+  EXPECT_FALSE(QFileInfo("/dev/null").isFile());
   db_->Close();
   EXPECT_EQ(Bytes(path_), before);
 }

@@ -137,6 +137,10 @@ TEST_F(Stats, Summary) {
   EXPECT_EQ(Rows(c), QStringList({"2026-12-21|Visit||1|0.33", "2026-12-21|Visit|North|1|0.33",
                                   "2026-12-21|Visit|South|1|0.33"}));
   EXPECT_EQ(summary(), "Days: 0   Sundays: 0   Periods: 0   Activities: 3   Hours: 1");
+  // From after Until: nothing is counted, and the summary says why instead of negative days.
+  c.from = D("2027-12-21");
+  EXPECT_TRUE(Rows(c).isEmpty());
+  EXPECT_EQ(summary(), "The date From lies after the date Until: please choose a period that ends after it starts.");
 }
 
 TEST_F(Stats, ChartData) {

@@ -27,6 +27,12 @@ endif()
 # VILMARA_UNITY_CHUNK, so the Qt and standard headers are read, and their templates compiled,
 # once per chunk instead of once per file. A folder's files share one translation unit, so the
 # names in their anonymous namespaces must differ within the folder; across folders they may repeat.
+#
+# The chunks are written here rather than by CMake's own unity build, whose chunks include each
+# file by its absolute path: that path reaches the compiler cache's hash and __FILE__ (every test
+# assertion has one), so a clone in another folder missed the cache for every test. Ours include
+# each file by its path inside the source tree, found through the tree's root on the include path,
+# which the cache's base directory makes relative.
 option(VILMARA_UNITY "Compile the files of each folder together (unity build)" ON)
 set(VILMARA_UNITY_CHUNK 12 CACHE STRING "Most files compiled together in one unity chunk")
 
@@ -41,27 +47,55 @@ function(vilmara_unity target)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
+    # A file with flags of its own is compiled alone, as CMake's unity build does.
+    set(own "")
+    foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+                              SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED)
+      get_source_file_property(value ${source} TARGET_DIRECTORY ${target} ${property})
+      if(value)
+        set(own TRUE)
+      endif()
+    endforeach()
+    if(own)
+      continue()
+    endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${sourceDir} OUTPUT_VARIABLE path)
-    cmake_path(GET path PARENT_PATH folder)
-    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE inTree)
+    if(inTree MATCHES "^\\.\\.")
+      continue()
+    endif()
+    cmake_path(GET inTree PARENT_PATH folder)
     string(MAKE_C_IDENTIFIER "${folder}" key)
     list(APPEND folder_${key} ${source})
+    list(APPEND inTree_${key} ${inTree})
     list(APPEND folders ${key})
   endforeach()
   list(REMOVE_DUPLICATES folders)
+  set(unitDir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(units "")
   foreach(key IN LISTS folders)
     list(LENGTH folder_${key} count)
     # Chunks of equal size, none above the limit.
     math(EXPR chunks "(${count} + ${VILMARA_UNITY_CHUNK} - 1) / ${VILMARA_UNITY_CHUNK}")
     math(EXPR size "(${count} + ${chunks} - 1) / ${chunks}")
-    set(index 0)
-    foreach(source IN LISTS folder_${key})
-      math(EXPR chunk "${index} / ${size}")
-      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${key}_${chunk})
-      math(EXPR index "${index} + 1")
+    math(EXPR last "${chunks} - 1")
+    foreach(chunk RANGE ${last})
+      math(EXPR first "${chunk} * ${size}")
+      list(SUBLIST inTree_${key} ${first} ${size} files)
+      set(content "// Written by CMake: these files are compiled as one.\n")
+      foreach(file IN LISTS files)
+        string(APPEND content "#include \"${file}\"\n")
+      endforeach()
+      # Written only when it changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${unitDir}/${key}_${chunk}.cpp CONTENT "${content}")
+      list(APPEND units ${unitDir}/${key}_${chunk}.cpp)
     endforeach()
+    list(REMOVE_ITEM sources ${folder_${key}})
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # The chunks take the place of their files in the target. (Marking the files header-only would
+  # mark them for every target of the folder, and a file may belong to two.)
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources} ${units})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # GCC warns when a class derives from one in an anonymous namespace outside the main file, as
   # it would break in a header shared by several translation units; in a unity chunk every
   # file is outside the main file, and the chunk is the one translation unit.

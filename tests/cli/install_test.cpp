@@ -17,8 +17,7 @@ TEST(Install, InstalledProgramReadsAnOldFile) {
   QTemporaryDir prefix;
   ASSERT_TRUE(prefix.isValid());
   QProcess install;
-  install.start(QStringLiteral(VILMARA_CMAKE_COMMAND),
-                {"--install", QStringLiteral(VILMARA_BUILD_DIR), "--prefix", prefix.path()});
+  install.start(test::CMakeCommand(), {"--install", test::BuildDir(), "--prefix", prefix.path()});
   ASSERT_TRUE(install.waitForFinished(120000));
   ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 

@@ -142,7 +142,7 @@ TEST(OnTheRoad, TheWorkbookReadsBackInAnotherReader) {
   expectedFile.close();
 
   QProcess check;
-  check.start(python, {QStringLiteral(VILMARA_FIXTURES) + "/../scripts/check_on_the_road.py", path, expectedFile.fileName()});
+  check.start(python, {test::FixturesDir() + "/../scripts/check_on_the_road.py", path, expectedFile.fileName()});
   ASSERT_TRUE(check.waitForFinished(120000));
   EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
 }

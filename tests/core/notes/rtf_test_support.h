@@ -15,7 +15,7 @@
 namespace vilmara::test {
 
 inline QByteArray ReadFixture(const QString& name) {
-  QFile file(QStringLiteral(VILMARA_FIXTURES "/rtf/") + name);
+  QFile file(FixturesDir() + QStringLiteral("/rtf/") + name);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
 }

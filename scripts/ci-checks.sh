@@ -52,14 +52,24 @@ fuzz_build() {
 }
 step "fuzz build" fuzz_build
 
+# The two fuzzers run side by side, a core each, still 60 seconds apiece.
 fuzzing() {
-  local fuzzer corpus
+  local fuzzer status=0 work
+  work="$(mktemp -d)"
   for fuzzer in rtf_reader_fuzzer rtf_plain_text_fuzzer; do
-    corpus="$(mktemp -d)"
-    cp tests/fixtures/rtf/*.rtf "$corpus"/
+    mkdir "$work/$fuzzer"
+    cp tests/fixtures/rtf/*.rtf "$work/$fuzzer"/
     build-fuzz/fuzz/"$fuzzer" -dict=fuzz/rtf.dict -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$corpus" 2>&1 | tail -n 20
-    rm -rf "$corpus"
+      "$work/$fuzzer" > "$work/$fuzzer.log" 2>&1 &
   done
+  for fuzzer in rtf_reader_fuzzer rtf_plain_text_fuzzer; do
+    wait -n || status=$?
+  done
+  for fuzzer in rtf_reader_fuzzer rtf_plain_text_fuzzer; do
+    echo "== $fuzzer"
+    tail -n 20 "$work/$fuzzer.log"
+  done
+  rm -rf "$work"
+  return "$status"
 }
 step fuzzing fuzzing

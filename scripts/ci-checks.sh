@@ -3,7 +3,8 @@
 #  1. every test built with AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder
 #     of its own (build-asan/), and run; the old-file reader's test over generated damaged
 #     files runs there too, with the reader itself built with the sanitizers;
-#  2. the RTF fuzz targets, built with clang-14 in build-fuzz/, for 60 seconds each.
+#  2. the RTF fuzz targets, built with clang-14 in build-fuzz/, for 60 seconds each;
+#  3. the Debian package built, checked with lintian, installed, tried and removed.
 # Each step says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,3 +74,5 @@ fuzzing() {
   return "$status"
 }
 step fuzzing fuzzing
+
+step package scripts/package-check.sh

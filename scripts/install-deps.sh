@@ -20,6 +20,8 @@ packages=(
   breeze-icon-theme libqt6svg6 qt6-svg-dev
   # the fuzz targets of scripts/ci-checks.sh: clang with its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # the Debian package: its dependencies, its man page from --help, and the checks it passes
+  dpkg-dev help2man lintian man-db
 )
 
 missing=()

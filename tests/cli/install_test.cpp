@@ -22,7 +22,7 @@ TEST(Install, InstalledProgramReadsAnOldFile) {
   ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
   const QString bin = QDir(prefix.path()).filePath(QStringLiteral("bin"));
-  EXPECT_TRUE(QFileInfo(QDir(bin).filePath(QStringLiteral("vilmara-mdb-reader"))).isExecutable());
+  EXPECT_TRUE(QFileInfo(QDir(prefix.path()).filePath(QStringLiteral("lib/vilmara/vilmara-mdb-reader"))).isExecutable());
 
   QTemporaryDir data;
   const QString file = testing::LegacyParishFile(data);

@@ -22,8 +22,11 @@ constexpr int kQuietLimitMs = 60000;
 
 QString ReaderProgram() {
   if (QCoreApplication::instance()) {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kReaderName);
-    if (QFileInfo(beside).isExecutable()) return beside;
+    // Beside the program, or where the package puts it (a child program is no command of its own).
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {programDir.filePath(kReaderName),
+                                     programDir.filePath(QStringLiteral("../lib/vilmara/") + kReaderName)})
+      if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
   }
 #if defined(VILMARA_MDB_READER) && defined(VILMARA_BUILD_TREE)
   // Tests and benchmarks run from their own folders of the build tree. An installed program

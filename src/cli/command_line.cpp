@@ -63,6 +63,10 @@ QString UsageText() {
       "                           vilmara --check --database backup/vilmara.dat\n"
       "  --backup FILE          copy the database into FILE, checked, for scripts:\n"
       "                           vilmara --backup /media/stick/vilmara.dat\n"
+      "  --encrypt              with --backup: seal the copy with a passphrase, asked twice at\n"
+      "                         the terminal (or the next line of standard input with\n"
+      "                         --password-stdin); --check and --query ask for it when\n"
+      "                         --database names an encrypted backup\n"
       "  --database FILE        the database --query, --check and --backup read (default: the one\n"
       "                         the program would open)\n"
       "  --convert-old OLD.dat NEW.dat\n"
@@ -71,7 +75,9 @@ QString UsageText() {
       "  --legacy-info FILE     list the tables of an old .mdb file: rows and columns\n"
       "  --legacy-dump FILE TABLE  print the rows of a table of an old .mdb file as CSV\n"
       "  --password-stdin       read the password of a protected database from the first\n"
-      "                         line of standard input instead of asking at the terminal\n"
+      "                         line of standard input instead of asking at the terminal;\n"
+      "                         a passphrase is a line of its own: before the password\n"
+      "                         when an encrypted backup is read, after it when one is made\n"
       "  --version              print the version and exit\n"
       "  --help                 print this text and exit\n");
 }

@@ -54,6 +54,10 @@ ToolArguments ParseToolArguments(const QStringList& arguments, const QString& op
       result.passwordStdin = true;
       continue;
     }
+    if (a == QLatin1String("--encrypt") && option == QLatin1String("--backup")) {
+      result.encrypt = true;
+      continue;
+    }
     if (TakeOption(arguments, &i, QStringLiteral("--database"), false,
                    QStringLiteral("needs the name of a database file."), &result.database, &seenDatabase,
                    &result.error)) {

@@ -15,6 +15,7 @@ struct ToolArguments {
   QString database;       // --database, or ""
   QString appFolder;      // --app-folder, or ""
   bool passwordStdin = false;  // --password-stdin: the password is the first line of standard input
+  bool encrypt = false;        // --encrypt: the backup is sealed with a passphrase
   QString error;          // a mistake in the arguments, or ""
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/db/database.h"
 #include "cli/tool_database.h"
+#include "core/filecontrol/encrypted_backup.h"
 #include "core/mainwindow/password.h"
 
 namespace vilmara {
@@ -26,9 +27,9 @@ std::optional<QString> ReadLine() {
 }
 
 // Prompts on standard error and reads one line with the echo off, so the password never shows.
-std::optional<QString> ReadFromTerminal() {
+std::optional<QString> ReadFromTerminal(const char* prompt = "Password: ") {
   if (!isatty(STDIN_FILENO)) return std::nullopt;
-  std::fputs("Password: ", stderr);
+  std::fputs(prompt, stderr);
   std::fflush(stderr);
   termios old{};
   const bool canHide = tcgetattr(STDIN_FILENO, &old) == 0;
@@ -74,6 +75,30 @@ bool ToolPasswordAccepted(Database& db, bool fromStdin, QTextStream& err) {
   return true;
 }
 
+std::optional<QString> ToolPassphrase(bool fromStdin, bool twice, QTextStream& err) {
+  std::optional<QString> typed;
+  if (Source()) {
+    typed = Source()(fromStdin);
+  } else if (fromStdin) {
+    typed = ReadLine();
+  } else {
+    typed = ReadFromTerminal("Passphrase: ");
+    if (typed && twice) {
+      const std::optional<QString> again = ReadFromTerminal("The passphrase again: ");
+      if (again != typed) {
+        err << "vilmara: the two passphrases differ.\n";
+        return std::nullopt;
+      }
+    }
+  }
+  if (!typed || typed->isEmpty()) {
+    err << "vilmara: an encrypted backup needs a passphrase. Type it at a terminal, or give it on standard "
+           "input with --password-stdin.\n";
+    return std::nullopt;
+  }
+  return typed;
+}
+
 void SetPasswordSourceForTesting(PasswordSource source) { Source() = std::move(source); }
 
 ToolStart StartTool(const QStringList& arguments, const QString& option, bool takesValue, QTextStream& err) {
@@ -84,7 +109,25 @@ ToolStart StartTool(const QStringList& arguments, const QString& option, bool ta
     start.status = 2;
     return start;
   }
-  start.db = OpenToolDatabase(ToolDatabasePath(start.args), err);
+  QString path = ToolDatabasePath(start.args);
+  if (IsEncryptedBackup(path)) {
+    const std::optional<QString> passphrase = ToolPassphrase(start.args.passwordStdin, false, err);
+    if (!passphrase) {
+      start.status = 1;
+      return start;
+    }
+    start.opened = std::make_shared<QTemporaryDir>();
+    const QString plain = start.opened->filePath(QStringLiteral("opened.dat"));
+    try {
+      DecryptBackupFile(path, plain, *passphrase);
+    } catch (const FileControlError& e) {
+      err << "vilmara: " << e.Reason() << "\n";
+      start.status = 1;
+      return start;
+    }
+    path = plain;
+  }
+  start.db = OpenToolDatabase(path, err);
   if (start.db && !ToolPasswordAccepted(*start.db, start.args.passwordStdin, err)) start.db.reset();
   if (!start.db) start.status = 1;
   return start;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QStringList>
 #include <functional>
@@ -22,12 +23,20 @@ bool ToolPasswordAccepted(Database& db, bool fromStdin, QTextStream& err);
 // The start every tool shares: its arguments read, its database opened and the password
 // checked. On a failure it has said why on `err`, `db` is null and `status` is the exit status
 // (2 for a mistake in the arguments, 1 otherwise).
+// An encrypted backup named with --database is opened with its passphrase into a private
+// temporary folder first, which lives as long as the start.
 struct ToolStart {
   ToolArguments args;
+  std::shared_ptr<QTemporaryDir> opened;
   std::unique_ptr<Database> db;
   int status = 0;
 };
 ToolStart StartTool(const QStringList& arguments, const QString& option, bool takesValue, QTextStream& err);
+
+// The passphrase of an encrypted backup, typed at the terminal without echo (twice when `twice`,
+// for a new one) or read as the next line of standard input. nullopt, said on `err`, when there is
+// none or the two differ.
+std::optional<QString> ToolPassphrase(bool fromStdin, bool twice, QTextStream& err);
 
 // Where the typed password comes from: `fromStdin` chooses standard input, else the terminal.
 // Answers nullopt when there is nothing to read from (no terminal, end of input).

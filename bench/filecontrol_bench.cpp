@@ -10,6 +10,7 @@
 #include "common/parish.h"
 #include "core/db/database.h"
 #include "core/filecontrol/backup.h"
+#include "core/filecontrol/encrypted_backup.h"
 
 namespace {
 
@@ -42,6 +43,38 @@ void BM_BackupLargeParishBare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BackupLargeParishBare)->Unit(benchmark::kMillisecond);
+
+// An encrypted backup as the command line makes it: the checked plain copy, then sealed into the
+// target. The key is derived once outside the timing, as the automatic backup does once per start;
+// BM_DeriveBackupKey times that derivation alone.
+void BM_EncryptedBackupLargeParish(benchmark::State& state) {
+  Database& db = vilmara::bench::Parish();
+  const QDir work = vilmara::bench::WorkFolder().path();
+  const vilmara::BackupKey key = vilmara::BackupKey::Derive(QStringLiteral("Psalm 23"));
+  for (auto _ : state) {
+    vilmara::BackupDatabase(db, work.filePath(QStringLiteral("plain.dat")));
+    vilmara::EncryptBackupFile(work.filePath(QStringLiteral("plain.dat")), work.filePath(QStringLiteral("sealed.vbk")), key);
+  }
+  state.counters["MB"] = static_cast<double>(QFile(work.filePath(QStringLiteral("sealed.vbk"))).size()) / 1024.0 / 1024.0;
+}
+BENCHMARK(BM_EncryptedBackupLargeParish)->Unit(benchmark::kMillisecond);
+
+// Opening the sealed backup again (its key derivation included, as a restore does it).
+void BM_DecryptBackupLargeParish(benchmark::State& state) {
+  const QDir work = vilmara::bench::WorkFolder().path();
+  vilmara::BackupDatabase(vilmara::bench::Parish(), work.filePath(QStringLiteral("plain.dat")));
+  vilmara::EncryptBackupFile(work.filePath(QStringLiteral("plain.dat")), work.filePath(QStringLiteral("sealed.vbk")),
+                             vilmara::BackupKey::Derive(QStringLiteral("Psalm 23")));
+  for (auto _ : state)
+    vilmara::DecryptBackupFile(work.filePath(QStringLiteral("sealed.vbk")), work.filePath(QStringLiteral("opened.dat")),
+                               QStringLiteral("Psalm 23"));
+}
+BENCHMARK(BM_DecryptBackupLargeParish)->Unit(benchmark::kMillisecond);
+
+void BM_DeriveBackupKey(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(vilmara::BackupKey::Derive(QStringLiteral("Psalm 23")));
+}
+BENCHMARK(BM_DeriveBackupKey)->Unit(benchmark::kMillisecond);
 
 // The program's compression of a fresh copy of the parish, made for every round outside the timing.
 void BM_CompressLargeParish(benchmark::State& state) {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <optional>
 
 #include "cli/tool_password.h"
@@ -20,14 +19,7 @@ int RunBackupCommand(const QStringList& arguments, QTextStream& out, QTextStream
     if (start.args.encrypt) {
       const std::optional<QString> passphrase = ToolPassphrase(start.args.passwordStdin, true, err);
       if (!passphrase) return 1;
-      // The plain copy is made and checked in a private folder of this machine, never beside
-      // the target, which may be a stick or a cloud folder.
-      QTemporaryDir plainFolder;
-      if (!plainFolder.isValid())
-        throw FileControlError(QStringLiteral("No temporary folder can be made: ") + plainFolder.errorString());
-      const QString plain = plainFolder.filePath(QStringLiteral("vilmara.dat"));
-      BackupDatabase(*start.db, plain);
-      EncryptBackupFile(plain, target, BackupKey::Derive(*passphrase));
+      EncryptedBackupDatabase(*start.db, target, BackupKey::Derive(*passphrase));
     } else {
       // The tool only reads the database: the program may be open on it at the same time.
       BackupDatabase(*start.db, target);

@@ -66,6 +66,10 @@ bool ScriptedDialogs::InputText(const QString& title, const QString& label, QStr
   return ok;
 }
 
+bool ScriptedDialogs::InputSecret(const QString& title, const QString& label, QString* value) {
+  return InputText(title, label, value);
+}
+
 bool ScriptedDialogs::EditNotes(const QString& title, QString* text) {
   shown_.push_back({title, *text});
   if (notes_.isEmpty()) return false;

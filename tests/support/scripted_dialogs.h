@@ -56,6 +56,8 @@ class ScriptedDialogs : public Dialogs {
   QString OpenFileName(const QString& title, const QString& folder, const QString& filter) override;
   QString SaveFileName(const QString& title, const QString& folder, const QString& filter) override;
   bool InputText(const QString& title, const QString& label, QString* value) override;
+  // Answered from the same queue as InputText (InputNext).
+  bool InputSecret(const QString& title, const QString& label, QString* value) override;
   bool EditNotes(const QString& title, QString* text) override;
   PickAnswer PickValue(const QString& caption, const QString& label, const QStringList& values,
                        QString* chosen) override;

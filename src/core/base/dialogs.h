@@ -52,6 +52,8 @@ class Dialogs {
   virtual QString SaveFileName(const QString& title, const QString& folder, const QString& filter) = 0;
   // Returns false when the user cancels.
   virtual bool InputText(const QString& title, const QString& label, QString* value) = 0;
+  // The same for a passphrase: what is typed is not shown. Returns false when the user cancels.
+  virtual bool InputSecret(const QString& title, const QString& label, QString* value) = 0;
   // The enlarged notes editor; returns false when the user closes it without a text.
   virtual bool EditNotes(const QString& title, QString* text) = 0;
 

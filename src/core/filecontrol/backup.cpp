@@ -168,7 +168,7 @@ void WriteCopy(sqlite3* source, const QString& target, bool checkCopy, const Fil
 
 }  // namespace
 
-void BackupDatabase(Database& db, const QString& target, const BackupOptions& options) {
+void CheckBackupTarget(const QString& target, Database& db) {
   if (target.trimmed().isEmpty()) throw FileControlError(QStringLiteral("No file name was given for the backup."));
   if (IsFileOrJournalOf(target, db.Path()))
     throw FileControlError(QStringLiteral("A backup cannot be written onto the database itself. Please choose another "
@@ -179,6 +179,10 @@ void BackupDatabase(Database& db, const QString& target, const BackupOptions& op
   // by it (a user running as root could lose /dev/full or a disk's node that way).
   if (QFileInfo::exists(target) && !QFileInfo(target).isFile())
     throw FileControlError(QStringLiteral("[%1] is not a file. Please give the name of a file.").arg(QDir::toNativeSeparators(target)));
+}
+
+void BackupDatabase(Database& db, const QString& target, const BackupOptions& options) {
+  CheckBackupTarget(target, db);
   if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
   if (options.progress) options.progress(0);
   WriteCopy(db.Handle(), QFileInfo(target).absoluteFilePath(), true, options.progress, 0, 95, options.beforeRename);

@@ -39,6 +39,9 @@ struct BackupOptions {
 // place; an existing target is only replaced by a good copy. The database file itself (or one
 // of its journals) is refused as target.
 void BackupDatabase(Database& db, const QString& target, const BackupOptions& options = {});
+// What BackupDatabase refuses as a target (none, the database or a journal of it, a folder, a
+// device or other special file): throws FileControlError with the reason.
+void CheckBackupTarget(const QString& target, Database& db);
 
 // What keeps `file` from being restored: missing, not a database, damaged, not a database of
 // Vilmara, or made by a newer version than `programVersion`. Empty when it can be restored.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace vilmara {
@@ -162,6 +163,21 @@ void EncryptBackupFile(const QString& plainPath, const QString& target, const Ba
   }
   if (!out.commit())
     throw FileControlError(QStringLiteral("The backup %1 could not be written: %2").arg(target, out.errorString()));
+}
+
+void EncryptedBackupDatabase(Database& db, const QString& target, const BackupKey& key, const FileProgress& progress) {
+  CheckBackupTarget(target, db);
+  QTemporaryDir plainFolder;
+  if (!plainFolder.isValid())
+    throw FileControlError(QStringLiteral("No temporary folder can be made: ") + plainFolder.errorString());
+  const QString plain = plainFolder.filePath(QStringLiteral("vilmara.dat"));
+  BackupOptions options;
+  if (progress) options.progress = [&progress](int percent) { progress(percent / 2); };
+  BackupDatabase(db, plain, options);
+  EncryptBackupFile(plain, QFileInfo(target).absoluteFilePath(), key, [&progress](int percent) {
+    if (progress) progress(50 + percent / 2);
+    return true;
+  });
 }
 
 void DecryptBackupFile(const QString& encrypted, const QString& target, const QString& passphrase,

@@ -69,6 +69,12 @@ bool IsEncryptedBackup(const QString& path);
 void EncryptBackupFile(const QString& plainPath, const QString& target, const BackupKey& key,
                        const std::function<bool(int)>& progress = {});
 
+// A backup of `db` as BackupDatabase makes it, sealed with `key` into `target`. The plain copy is
+// made and checked in a private temporary folder of this machine, never beside the target, which
+// may be a stick or a cloud folder. Progress runs 0 to 100 over both steps.
+void EncryptedBackupDatabase(Database& db, const QString& target, const BackupKey& key,
+                             const FileProgress& progress = {});
+
 // Opens the encrypted backup `encrypted` with `passphrase` into `target`, which takes its name
 // only when every chunk has been verified: a wrong passphrase, a changed or cut-off file never
 // leaves a half-restored database. Throws FileControlError with the reason for the user.

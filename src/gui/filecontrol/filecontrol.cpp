@@ -1,5 +1,6 @@
 #include "gui/filecontrol/filecontrol.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +25,7 @@
 #include "core/base/version.h"
 #include "core/db/database.h"
 #include "core/filecontrol/backup.h"
+#include "core/filecontrol/encrypted_backup.h"
 #include "core/filecontrol/transfer_choices.h"
 #include "core/mainwindow/startup_check.h"
 #include "core/records/settings.h"
@@ -147,6 +150,11 @@ FileControl::FileControl(QWidget* parent) : Screen(QString::fromLatin1(screen::k
   formats->addWidget(xlsx_);
   formats->addStretch(1);
   exportForm->addRow(QString(), formats);
+  encrypt_ = new QCheckBox(QStringLiteral("&Encrypt the backup with a passphrase"), exportPage);
+  encrypt_->setObjectName(QStringLiteral("encrypt"));
+  encrypt_->setToolTip(QStringLiteral("For a backup that leaves the house: nobody can read it without the passphrase."));
+  encrypt_->setEnabled(false);
+  exportForm->addRow(QString(), encrypt_);
   exportLayout->addLayout(exportForm);
   exportLayout->addStretch(1);
   tabs_->addTab(exportPage, QStringLiteral("Export"));
@@ -283,6 +291,7 @@ void FileControl::ChooseExport(int index) {
   const bool listExport = c.field == TransferChoice::Field::File && !c.code.startsWith(QLatin1Char('@'));
   csv_->setEnabled(listExport);
   xlsx_->setEnabled(listExport);
+  encrypt_->setEnabled(c.field == TransferChoice::Field::Backup);
 }
 
 void FileControl::Start() {
@@ -328,13 +337,41 @@ void FileControl::Start() {
   StartImport(ImportRequest{c.code, c.text, file, SeparatorAt(separator_->currentIndex())});
 }
 
+namespace {
+
+const QString kEncryptedTitle = QStringLiteral("Encrypted backup");
+
+// A new passphrase, typed twice; nullopt when the user gives up or the two differ (said).
+std::optional<QString> AskNewPassphrase() {
+  QString first;
+  QString second;
+  if (!CurrentDialogs().InputSecret(kEncryptedTitle, QStringLiteral("Passphrase for this backup:"), &first)) return {};
+  if (first.isEmpty()) {
+    ShowMessage(kMessage, QStringLiteral("An encrypted backup needs a passphrase. The backup was not made."));
+    return {};
+  }
+  if (!CurrentDialogs().InputSecret(kEncryptedTitle, QStringLiteral("The same passphrase again:"), &second)) return {};
+  if (first != second) {
+    ShowMessage(kProblem, QStringLiteral("The two passphrases differ. The backup was not made."));
+    return {};
+  }
+  return first;
+}
+
+}  // namespace
+
 void FileControl::RunBackup(const QString& file) {
   const QString target = QFileInfo(file).absoluteFilePath();
+  std::optional<QString> passphrase;
+  if (encrypt_->isChecked() && !(passphrase = AskNewPassphrase())) return;
   BackupOptions options;
   options.progress = [](int percent) { ShowProgress(QStringLiteral("Making backup"), std::min(percent, 99)); };
   ShowProgress(QStringLiteral("Backup"), 0);
   try {
-    BackupDatabase(CurrentDatabase(), target, options);
+    if (passphrase)
+      EncryptedBackupDatabase(CurrentDatabase(), target, BackupKey::Derive(*passphrase), options.progress);
+    else
+      BackupDatabase(CurrentDatabase(), target, options);
     // The date of the last backup is only moved on by a backup that was made.
     RecordBackup(CurrentDatabase(), Today(), target);
   } catch (const std::exception& e) {
@@ -349,7 +386,29 @@ void FileControl::RunBackup(const QString& file) {
   FillStatistics();
 }
 
-void FileControl::RunRestore(const QString& file) {
+void FileControl::RunRestore(const QString& chosen) {
+  // An encrypted backup is opened into a private folder first; what is restored is that copy.
+  QTemporaryDir opened;
+  QString file = chosen;
+  if (IsEncryptedBackup(chosen)) {
+    QString passphrase;
+    if (!CurrentDialogs().InputSecret(kEncryptedTitle, QStringLiteral("The passphrase of this backup:"), &passphrase))
+      return;
+    file = opened.filePath(QStringLiteral("vilmara.dat"));
+    try {
+      ShowProgress(QStringLiteral("Opening the backup"), 0);
+      DecryptBackupFile(chosen, file, passphrase, [](int percent) {
+        ShowProgress(QStringLiteral("Opening the backup"), std::min(percent, 99));
+        return true;
+      });
+      ShowProgress(QString(), 100);
+    } catch (const FileControlError& e) {
+      ShowProgress(QString(), 100);
+      ShowMessage(kProblem, QStringLiteral("The backup process has failed. The reason is: ") +
+                                QStringLiteral("\r\n\r\n") + e.Reason());
+      return;
+    }
+  }
   // A file that cannot be restored is refused before anything is closed.
   const QStringList problems = RestoreProblems(file, VersionCaption());
   if (!problems.isEmpty()) {
@@ -364,7 +423,7 @@ void FileControl::RunRestore(const QString& file) {
   try {
     RestoreDatabase(paths.databasePath, QFileInfo(file).absoluteFilePath(), BackupFolder(paths), paths.picturesFolder,
                     [](int percent) { ShowProgress(QStringLiteral("Restoring backup"), std::min(percent, 99)); });
-    WriteLog(QStringLiteral("Import Backup ") + QDir::toNativeSeparators(file));
+    WriteLog(QStringLiteral("Import Backup ") + QDir::toNativeSeparators(chosen));
     ShowProgress(QString(), 100);
     ShowMessage(kMessage, QStringLiteral("The backup has been restored successfully."));
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include "gui/framework/screen.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,7 @@ class FileControl : public Screen {
   QComboBox* exportChoice_;
   QLineEdit* exportFile_;
   QToolButton* exportBrowse_;
+  QCheckBox* encrypt_;
   QRadioButton* csv_;
   QRadioButton* xlsx_;
   GridList* stats_;

@@ -64,6 +64,13 @@ bool WidgetDialogs::InputText(const QString& title, const QString& label, QStrin
   return ok;
 }
 
+bool WidgetDialogs::InputSecret(const QString& title, const QString& label, QString* value) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(Owner(), title, label, QLineEdit::Password, QString(), &ok);
+  if (ok) *value = text;
+  return ok;
+}
+
 bool WidgetDialogs::EditNotes(const QString& title, QString* text) {
   QDialog dialog(Owner());
   dialog.setObjectName(QStringLiteral("notes_viewer"));

@@ -19,6 +19,7 @@
 #include "core/base/app_paths.h"
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
+#include "core/filecontrol/encrypted_backup.h"
 #include "core/records/settings.h"
 #include "gui/filecontrol/about.h"
 #include "gui/filecontrol/delete_chooser.h"
@@ -256,4 +257,56 @@ TEST_F(FileControlScreen, TheAboutBoxShowsVersionUserAndWhereTheDatabaseIs) {
   QTest::keyClick(about, Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_FALSE(about && about->isVisible());
+}
+
+TEST_F(FileControlScreen, AnEncryptedBackupRestoresOnlyWithItsPassphrase) {
+  UseQuickBackupKeysForTesting(true);
+  t->RunSql("insert into Contacts (con_id, con_fullname) values (1, 'Jansen')");
+  const QString backup = QDir(t.Folder()).filePath("vilmara-backup.vbk");
+  {
+    // Two passphrases that differ make no backup; the same one twice makes a sealed one.
+    ScriptedDialogs dialogs;
+    dialogs.AnswerNext(Dialogs::Answer::Yes);  // close the other windows
+    dialogs.InputNext("Psalm 23");
+    dialogs.InputNext("Psalm 32");
+    FileControl* s = Open("1");
+    Choose(s->ExportChoice(), 0);
+    s->ExportFile()->setText(backup);
+    auto* encrypt = Field<QCheckBox>(s, "encrypt");
+    ASSERT_TRUE(encrypt->isEnabled());
+    encrypt->setChecked(true);
+    QTest::mouseClick(Field<QPushButton>(s, "start"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.LastText(), "The two passphrases differ. The backup was not made.");
+    EXPECT_FALSE(QFile::exists(backup));
+
+    dialogs.AnswerNext(Dialogs::Answer::Yes);
+    dialogs.InputNext("Psalm 23");
+    dialogs.InputNext("Psalm 23");
+    QTest::mouseClick(Field<QPushButton>(s, "start"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.LastText().startsWith("The backup process has completed.")) << dialogs.LastText().toStdString();
+    EXPECT_TRUE(IsEncryptedBackup(backup));
+  }
+  t->RunSql("update Contacts set con_fullname='Pietersen' where con_id=1");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.AnswerNext(Dialogs::Answer::Yes);  // close the other windows
+    dialogs.AnswerNext(Dialogs::Answer::Yes);  // restore this backup
+    dialogs.InputNext("Psalm 24");
+    FileControl* s = Open("0");
+    Choose(s->ImportChoice(), 0);
+    s->ImportFile()->setText(backup);
+    QTest::mouseClick(Field<QPushButton>(s, "start"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.LastText().contains("The passphrase is wrong")) << dialogs.LastText().toStdString();
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(Name(), "Pietersen");
+
+    dialogs.AnswerNext(Dialogs::Answer::Yes);
+    dialogs.AnswerNext(Dialogs::Answer::Yes);
+    dialogs.InputNext("Psalm 23");
+    QTest::mouseClick(Field<QPushButton>(s, "start"), Qt::LeftButton);
+  }
+  EXPECT_EQ(restarts, 1);
+  auto reopened = Database::Open(t.Path());
+  EXPECT_EQ(reopened->QueryValue("select con_fullname from Contacts where con_id=1")->toString(), "Jansen");
+  UseQuickBackupKeysForTesting(false);
 }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "core/base/clock.h"
 #include "core/base/dates.h"
 #include "core/db/database.h"
 #include "core/exchange/delimited_file.h"
@@ -36,7 +37,7 @@ enum {
 };
 }
 namespace appointment {
-enum { Date, Start, End, Subject, Place, Notes, Marker, RepeatProblem };
+enum { Date, Start, End, Subject, Place, Notes, Marker, Dates, DatesNote };
 }
 namespace task {
 enum { Description, Due, Text, Status, Start };
@@ -158,7 +159,7 @@ void ReadEvents(const CalendarFile& file, ImportReading* reading) {
     record.line = r.Item();
     record.listText = DisplayDate(e.date) + (e.start.isEmpty() ? QString() : QLatin1Char(' ') + e.start) +
                       QStringLiteral("  ") + subject;
-    record.values.resize(appointment::RepeatProblem + 1);
+    record.values.resize(appointment::DatesNote + 1);
     record.values[appointment::Date] = IsoDate(e.date);
     record.values[appointment::Start] = e.start;
     record.values[appointment::End] = e.end;
@@ -168,7 +169,15 @@ void ReadEvents(const CalendarFile& file, ImportReading* reading) {
     // A rule that ends on its first date is a single appointment.
     const bool series = e.repeat != CalendarRepeat::None && e.lastDate.isValid() && e.lastDate > e.date;
     record.values[appointment::Marker] = series ? HeadMarker(IntervalOf(e.repeat), e.lastDate) : QString();
-    record.values[appointment::RepeatProblem] = e.repeatProblem;
+    // A rule that no series holds, or several whole days: a single appointment on each date.
+    QStringList dates;
+    for (const QDate& d : e.dates) dates << IsoDate(d);
+    record.values[appointment::Dates] = dates;
+    record.values[appointment::DatesNote] = e.datesNote;
+    if (!e.dates.isEmpty()) {
+      record.listText += QStringLiteral(" (%1 dates)").arg(e.dates.size());
+      reading->notes << e.datesNote;
+    }
     reading->records << record;
   }
   reading->linesRead = r.Item();
@@ -324,8 +333,10 @@ ImportReading ReadCardImport(Database& db, const ImportJob& job) {
     reading.errors << QStringLiteral("The file is not an iCalendar file.");
     return reading;
   }
-  const CalendarFile file = ParseICalendar(text.toUtf8());
+  const CalendarFile file = ParseICalendar(text.toUtf8(), Today());
   if (job.kind == ImportKind::AgendaICalendar) {
+    reading.errors << file.errors;
+    if (!file.errors.isEmpty()) return reading;
     reading.notes << file.problems;
     ReadEvents(file, &reading);
   } else {
@@ -339,7 +350,7 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
                             const ImportProgress& progress) {
   ImportOutcome outcome;
   const int selected = MarkedCount(reading);
-  int added = 0, changed = 0, repetitions = 0, done = 0;
+  int added = 0, changed = 0, repetitions = 0, writtenOut = 0, done = 0;
   QStringList notes;
   std::optional<ContactIndex> contacts;
   try {
@@ -353,13 +364,25 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
           ++(WriteContact(db, v, typeId, *contacts) ? added : changed);
           break;
         case ImportKind::AgendaICalendar: {
-          db.RunSql(QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "
-                                   "ag_notes, ag_repeat) values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))"),
-                    QVariantList{typeId} + v.mid(appointment::Date, appointment::Marker + 1));
-          // A series as the appointment screen stores it: the head with its marker, and a row
-          // per repetition naming the head.
-          if (!v[appointment::Marker].toString().isEmpty()) repetitions += WriteRepetitions(db, db.LastInsertId());
-          if (const QString problem = v[appointment::RepeatProblem].toString(); !problem.isEmpty()) notes << problem;
+          const QString insert = QStringLiteral(
+              "insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat) "
+              "values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))");
+          QVariantList row = QVariantList{typeId} + v.mid(appointment::Date, appointment::Marker + 1);
+          const QStringList dates = v[appointment::Dates].toStringList();
+          if (dates.isEmpty()) {
+            db.RunSql(insert, row);
+            // A series as the appointment screen stores it: the head with its marker, and a row
+            // per repetition naming the head.
+            if (!v[appointment::Marker].toString().isEmpty()) repetitions += WriteRepetitions(db, db.LastInsertId());
+          } else {
+            PreparedStatement statement(db, insert);
+            for (const QString& date : dates) {
+              row[1 + appointment::Date] = date;
+              statement.Run(row);
+            }
+            writtenOut += static_cast<int>(dates.size());
+            notes << v[appointment::DatesNote].toString();
+          }
           ++added;
           break;
         }
@@ -393,6 +416,8 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
                  << QStringLiteral("Nr of records changed: %1").arg(changed);
   if (job.kind == ImportKind::AgendaICalendar && repetitions > 0)
     outcome.counts << QStringLiteral("Nr of repetitions added: %1").arg(repetitions);
+  if (writtenOut > 0)
+    outcome.counts << QStringLiteral("Nr of single appointments made from repeat rules and days: %1").arg(writtenOut);
   return outcome;
 }
 

@@ -92,14 +92,15 @@ std::optional<QByteArray> ReadBytes(const QString& path, ImportReading* reading)
   return file.readAll();
 }
 
-void ReadCards(const QString& text, ImportReading* reading) {
-  if (!text.contains(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive)) {
+void ReadCards(const QByteArray& bytes, ImportReading* reading) {
+  if (!bytes.toUpper().contains("BEGIN:VCARD")) {
     reading->errors << QStringLiteral("The file is not a vCard file: it holds no address cards.");
     return;
   }
   QStringList problems;
-  const QList<VCardPerson> people = ParseVCards(text, &problems);
+  const QList<VCardPerson> people = ParseVCards(bytes, &problems, &reading->errors);
   reading->notes << problems;
+  if (!reading->errors.isEmpty()) return;
   CardReader r(ImportKind::ContactsVCard, reading);
   for (const VCardPerson& p : people) {
     r.Next();
@@ -321,12 +322,12 @@ ImportReading ReadCardImport(Database& db, const ImportJob& job) {
   ImportReading reading;
   const auto bytes = ReadBytes(job.path, &reading);
   if (!bytes) return reading;
-  // Address books and calendars of older programs were written in the Windows code page.
-  const QString text = DecodeImportText(*bytes).text;
   if (job.kind == ImportKind::ContactsVCard) {
-    ReadCards(text, &reading);
+    ReadCards(*bytes, &reading);
     return reading;
   }
+  // Calendars of older programs were written in the Windows code page.
+  const QString text = DecodeImportText(*bytes).text;
   if (!text.contains(QLatin1String("BEGIN:VCALENDAR"), Qt::CaseInsensitive) &&
       !text.contains(QLatin1String(job.kind == ImportKind::AgendaICalendar ? "BEGIN:VEVENT" : "BEGIN:VTODO"),
                      Qt::CaseInsensitive)) {

@@ -295,8 +295,22 @@ class ContactIndex {
   QSet<qint64> written_;
 };
 
-// Writes one contact; true when it was added, false when an existing one was changed.
-bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactIndex& contacts) {
+enum class CardWritten { Added, Changed, Unchanged };
+
+// What an update may change of a contact, to tell a card that changes it from one that finds
+// it as it is (the same file imported again).
+QVariantList ContactSnapshot(Database& db, qint64 id) {
+  const RowSet row = db.OpenRecords(
+      QStringLiteral("select con_adres1, con_adres2, con_postcode, con_city, con_telhome, con_telwork, con_telgsm, "
+                     "con_email, con_fax, con_birthday, con_notes from Contacts where con_id = ?"),
+      {id});
+  QVariantList values;
+  for (int c = 0; row.Count() > 0 && c < row.ColumnCount(); ++c) values << row.At(0, c);
+  return values;
+}
+
+// Writes one contact: added, or an existing one changed or found as the card has it.
+CardWritten WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactIndex& contacts) {
   const QString name = v[contact::Name].toString(), firstName = v[contact::FirstName].toString();
   const QString birthday = v[contact::Birthday].toString(), street = v[contact::Street].toString();
   qint64 id = contacts.Find(name, firstName, birthday, street);
@@ -309,11 +323,24 @@ bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactInd
               QVariantList{typeId} + v);
     id = db.LastInsertId();
     contacts.Add(id, name, firstName, birthday, street);
-  } else {
-    db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{id});
+    contacts.Written(id, name, firstName, birthday, street);
+    return CardWritten::Added;
   }
+  const QVariantList before = ContactSnapshot(db, id);
+  db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{id});
   contacts.Written(id, name, firstName, birthday, street);
-  return added;
+  return ContactSnapshot(db, id) == before ? CardWritten::Unchanged : CardWritten::Changed;
+}
+
+// True when the agenda holds this appointment already, on this date: the same file read again
+// adds nothing.
+bool InAgenda(Database& db, const QVariantList& row) {
+  return db
+      .QueryValue(QStringLiteral("select 1 from Agenda where ag_date = ? and coalesce(ag_start, '') = ? and "
+                                 "coalesce(ag_end, '') = ? and ag_subject = ? and coalesce(ag_place, '') = ? and "
+                                 "coalesce(ag_notes, '') = ? and coalesce(ag_repeat, '') = ? limit 1"),
+                  row.mid(1, 7))
+      .has_value();
 }
 
 }  // namespace
@@ -351,7 +378,7 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
                             const ImportProgress& progress) {
   ImportOutcome outcome;
   const int selected = MarkedCount(reading);
-  int added = 0, changed = 0, repetitions = 0, writtenOut = 0, done = 0;
+  int added = 0, changed = 0, unchanged = 0, repetitions = 0, writtenOut = 0, done = 0;
   QStringList notes;
   std::optional<ContactIndex> contacts;
   try {
@@ -362,7 +389,11 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
       switch (job.kind) {
         case ImportKind::ContactsVCard:
           if (!contacts) contacts.emplace(db);
-          ++(WriteContact(db, v, typeId, *contacts) ? added : changed);
+          switch (WriteContact(db, v, typeId, *contacts)) {
+            case CardWritten::Added: ++added; break;
+            case CardWritten::Changed: ++changed; break;
+            case CardWritten::Unchanged: ++unchanged; break;
+          }
           break;
         case ImportKind::AgendaICalendar: {
           const QString insert = QStringLiteral(
@@ -371,17 +402,28 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
           QVariantList row = QVariantList{typeId} + v.mid(appointment::Date, appointment::Marker + 1);
           const QStringList dates = v[appointment::Dates].toStringList();
           if (dates.isEmpty()) {
+            if (InAgenda(db, row)) {
+              ++unchanged;
+              break;
+            }
             db.RunSql(insert, row);
             // A series as the appointment screen stores it: the head with its marker, and a row
             // per repetition naming the head.
             if (!v[appointment::Marker].toString().isEmpty()) repetitions += WriteRepetitions(db, db.LastInsertId());
           } else {
             PreparedStatement statement(db, insert);
+            int made = 0;
             for (const QString& date : dates) {
               row[1 + appointment::Date] = date;
+              if (InAgenda(db, row)) continue;
               statement.Run(row);
+              ++made;
             }
-            writtenOut += static_cast<int>(dates.size());
+            if (made == 0) {
+              ++unchanged;
+              break;
+            }
+            writtenOut += made;
             notes << v[appointment::DatesNote].toString();
           }
           ++added;
@@ -415,6 +457,9 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
                  << QStringLiteral("Nr selected: %1").arg(selected)
                  << QStringLiteral("Nr of records added: %1").arg(added)
                  << QStringLiteral("Nr of records changed: %1").arg(changed);
+  // The same file read again changes nothing, and says so.
+  if (unchanged > 0)
+    outcome.counts << QStringLiteral("Nr of records already there as in the file: %1").arg(unchanged);
   if (job.kind == ImportKind::AgendaICalendar && repetitions > 0)
     outcome.counts << QStringLiteral("Nr of repetitions added: %1").arg(repetitions);
   if (writtenOut > 0)

@@ -224,10 +224,10 @@ bool ReadImportColumns(const ImportJob& request, const std::vector<ImportColumn>
   const bool wholeRows = request.kind == ImportKind::TransactionsCsv;
   for (const DelimitedRecord& r : *records) {
     RawRecord out{r.line, {}};
-    for (size_t i = 0; i < positions.size(); ++i) {
-      const int at = positions[static_cast<qsizetype>(i)];
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+      const int at = positions[i];
       if (wholeRows && at >= r.fields.size()) {
-        reading->errors << ImportWhere(r.line, QLatin1String(columns[i].name)) +
+        reading->errors << ImportWhere(r.line, QLatin1String(columns[static_cast<size_t>(i)].name)) +
                                QStringLiteral("the row ends before this column (it has %1 of the file's %2 columns).")
                                    .arg(r.fields.size())
                                    .arg(header.size());

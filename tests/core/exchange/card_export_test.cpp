@@ -81,7 +81,8 @@ TEST_F(CardExport, TheDemoParishReadsBackEqual) {
   for (ImportRecord& record : reading.records) record.marked = true;
   const ImportOutcome outcome = RunImport(t.db(), {ImportKind::ContactsVCard, Path("contacts.vcf")}, reading, 2);
   EXPECT_EQ(outcome.counts.mid(2),
-            (QStringList{"Nr of records added: 0", QStringLiteral("Nr of records changed: %1").arg(contacts.Count())}));
+            (QStringList{"Nr of records added: 0", "Nr of records changed: 0",
+                         QStringLiteral("Nr of records already there as in the file: %1").arg(contacts.Count())}));
   EXPECT_EQ(QueryValue("select count(*) from Contacts")->toInt(), contactsBefore);
   EXPECT_EQ(QueryList("select group_concat(coalesce(con_adres1,'') || '|' || coalesce(con_telhome,'') || "
                       "'|' || coalesce(con_email,'') || '|' || coalesce(con_birthday,''), ';') "
@@ -179,6 +180,21 @@ TEST_F(CardExport, ARoundTripIntoAnEmptyDatabase) {
   EXPECT_EQ(all(empty.db(), contactsSql), contacts);
   EXPECT_EQ(all(empty.db(), agendaSql), agenda);
   EXPECT_EQ(empty->QueryValue(QString::fromLatin1(seriesSql))->toInt(), series);
+
+  // The same files read again change nothing, and say so.
+  for (const auto& [kind, file] : {std::pair{ImportKind::ContactsVCard, "all.vcf"},
+                                   std::pair{ImportKind::AgendaICalendar, "all.ics"}}) {
+    const ImportJob job{kind, Path(file)};
+    ImportReading reading = ReadImportFile(empty.db(), job);
+    for (ImportRecord& record : reading.records) record.marked = true;
+    const ImportOutcome outcome = RunImport(empty.db(), job, reading, 2);
+    EXPECT_EQ(outcome.counts.mid(2, 3),
+              (QStringList{"Nr of records added: 0", "Nr of records changed: 0",
+                           QStringLiteral("Nr of records already there as in the file: %1").arg(reading.records.size())}))
+        << file;
+  }
+  EXPECT_EQ(all(empty.db(), contactsSql), contacts);
+  EXPECT_EQ(all(empty.db(), agendaSql), agenda);
 }
 
 // A series goes as one event with its rule; a repetition changed on its own goes beside it,

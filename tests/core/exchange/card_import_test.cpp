@@ -118,9 +118,10 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Jansen;Piet;;;\r\nTEL:038-3\r\nEND:VCARD\r\n");
   EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, path, 2).counts,
             (QStringList{"Nr of records: 2", "Nr selected: 2", "Nr of records added: 1", "Nr of records changed: 1"}));
-  // A second time both are known.
+  // A second time both are known, and found as the file has them.
   EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, path, 2).counts,
-            (QStringList{"Nr of records: 2", "Nr selected: 2", "Nr of records added: 0", "Nr of records changed: 2"}));
+            (QStringList{"Nr of records: 2", "Nr selected: 2", "Nr of records added: 0", "Nr of records changed: 0",
+                         "Nr of records already there as in the file: 2"}));
 
   const RowSet rows = OpenRecords(kContactColumns);
   ASSERT_EQ(rows.Count(), 2);

@@ -332,17 +332,30 @@ CardWritten WriteContact(Database& db, const QVariantList& v, qint64 typeId, Con
   return ContactSnapshot(db, id) == before ? CardWritten::Unchanged : CardWritten::Changed;
 }
 
-// True when the agenda holds this appointment already, on this date: the same file read again
-// adds nothing.
-bool InAgenda(Database& db, const QVariantList& row) {
-  return db
-      .QueryValue(QStringLiteral("select 1 from Agenda where ag_date = ? and coalesce(ag_start, '') = ? and "
-                                 "coalesce(ag_end, '') = ? and ag_subject = ? and coalesce(ag_place, '') = ? and "
-                                 "coalesce(ag_notes, '') = ? and coalesce(ag_repeat, '') = ? limit 1"),
-                  row.mid(1, 7))
-      .has_value();
-}
+// The appointments the agenda held before the import, each as one key of the fields the file
+// gives, read once: the same file read again adds nothing, and a file of thousands of
+// appointments does not search the table once for each.
+class AgendaIndex {
+ public:
+  explicit AgendaIndex(Database& db) {
+    const RowSet rows = db.OpenRecords(QStringLiteral(
+        "select ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat from Agenda"));
+    for (int r = 0; r < rows.Count(); ++r) {
+      QStringList key;
+      for (int c = 0; c < rows.ColumnCount(); ++c) key << rows.At(r, c).toString();
+      keys_.insert(key.join(QChar(0x1F)));
+    }
+  }
+  // `row`: the type, then the fields in the order of the query above.
+  bool Contains(const QVariantList& row) const {
+    QStringList key;
+    for (qsizetype c = 1; c <= 7; ++c) key << row.value(c).toString();
+    return keys_.contains(key.join(QChar(0x1F)));
+  }
 
+ private:
+  QSet<QString> keys_;
+};
 }  // namespace
 
 ImportReading ReadCardImport(Database& db, const ImportJob& job) {
@@ -381,6 +394,8 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
   int added = 0, changed = 0, unchanged = 0, repetitions = 0, writtenOut = 0, done = 0;
   QStringList notes;
   std::optional<ContactIndex> contacts;
+  std::optional<AgendaIndex> agenda;
+  std::optional<PreparedStatement> insertAppointment;
   try {
     Transaction transaction(db);
     for (const ImportRecord& r : reading.records) {
@@ -396,27 +411,29 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
           }
           break;
         case ImportKind::AgendaICalendar: {
-          const QString insert = QStringLiteral(
-              "insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat) "
-              "values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))");
+          if (!agenda) {
+            agenda.emplace(db);
+            insertAppointment.emplace(
+                db, QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "
+                                   "ag_notes, ag_repeat) values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))"));
+          }
           QVariantList row = QVariantList{typeId} + v.mid(appointment::Date, appointment::Marker + 1);
           const QStringList dates = v[appointment::Dates].toStringList();
           if (dates.isEmpty()) {
-            if (InAgenda(db, row)) {
+            if (agenda->Contains(row)) {
               ++unchanged;
               break;
             }
-            db.RunSql(insert, row);
+            insertAppointment->Run(row);
             // A series as the appointment screen stores it: the head with its marker, and a row
             // per repetition naming the head.
             if (!v[appointment::Marker].toString().isEmpty()) repetitions += WriteRepetitions(db, db.LastInsertId());
           } else {
-            PreparedStatement statement(db, insert);
             int made = 0;
             for (const QString& date : dates) {
               row[1 + appointment::Date] = date;
-              if (InAgenda(db, row)) continue;
-              statement.Run(row);
+              if (agenda->Contains(row)) continue;
+              insertAppointment->Run(row);
               ++made;
             }
             if (made == 0) {

@@ -25,10 +25,12 @@ using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 QString Text(const char* text) { return text ? QString::fromUtf8(text).trimmed() : QString(); }
 
 // The local date and time of a property's time: UTC and zoned times converted, a floating
-// time as it stands.
+// time as it stands. Only the date and the time of the answer count: a floating time is held
+// as UTC, which costs no look-up of the local zone (a file of fifty thousand appointments asks
+// this for each) and keeps a time that the local zone skips at its change to summer time.
 QDateTime LocalTime(icalproperty* property, icaltimetype t) {
   const QDate date(t.year, t.month, t.day);
-  if (t.is_date) return QDateTime(date, QTime());
+  if (t.is_date) return QDateTime(date, QTime(0, 0), QTimeZone::utc());
   const QTime time(t.hour, t.minute, t.second);
   if (icaltime_is_utc(t)) return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
   if (t.zone) {
@@ -42,7 +44,7 @@ QDateTime LocalTime(icalproperty* property, icaltimetype t) {
       if (zone.isValid()) return QDateTime(date, time, zone).toLocalTime();
     }
   }
-  return QDateTime(date, time);
+  return QDateTime(date, time, QTimeZone::utc());
 }
 
 // The local date of a time, without building a moment where the time is a date or floating: a

@@ -8,6 +8,7 @@
 #include "cli/query_command.h"
 #include "cli/legacy_command.h"
 #include "cli/convert_command.h"
+#include "cli/exchange_command.h"
 #include "core/db/schema.h"
 #include "core/records/starter_set.h"
 #include "core/base/version.h"
@@ -67,8 +68,16 @@ QString UsageText() {
       "                         the terminal (or the next line of standard input with\n"
       "                         --password-stdin); --check and --query ask for it when\n"
       "                         --database names an encrypted backup\n"
-      "  --database FILE        the database --query, --check and --backup read (default: the one\n"
-      "                         the program would open)\n"
+      "  --export KIND FILE     write every contact (KIND vcard) or appointment (icalendar) to FILE\n"
+      "  --import KIND FILE [--class NAME] [--type NAME] [--dry-run]\n"
+      "                         import FILE as the import screen does, all of it or nothing:\n"
+      "                         vcard (contacts), icalendar (appointments), camt (a bank\n"
+      "                         statement; --class NAME the class of its transactions);\n"
+      "                         --type NAME the type of the records (default: the first);\n"
+      "                         --dry-run says what would be added and changed, writing nothing.\n"
+      "                         Refused while the Vilmara window has the database open.\n"
+      "  --database FILE        the database --query, --check, --backup, --export and --import\n"
+      "                         use (default: the one the program would open)\n"
       "  --convert-old OLD.dat NEW.dat\n"
       "                         convert a database of an earlier Windows version of\n"
       "                         Vilmara into a new database; the old file is not changed\n"
@@ -113,6 +122,7 @@ int RunCommandLineTool(const QStringList& arguments, QTextStream& out, QTextStre
   OptionValue(arguments, QStringLiteral("--backup"), &wantsBackup, &noBackupFile);
   if (wantsBackup) return RunBackupCommand(arguments, out, err);
   if (const int status = RunConvertCommand(arguments, out, err); status >= 0) return status;
+  if (const int status = RunExchangeCommand(arguments, out, err); status >= 0) return status;
   const int legacyStatus = RunLegacyCommand(arguments, out, err);
   if (legacyStatus >= 0) return legacyStatus;
   bool found = false;

@@ -23,6 +23,8 @@ def main():
     assert visit.decoded("DTEND") == datetime.datetime(2026, 12, 21, 11, 30)
     rule = choir["RRULE"]
     assert rule["FREQ"] == ["WEEKLY"] and rule["UNTIL"][0].date() == datetime.date(2027, 3, 25), rule
+    left_out = [d.dt for d in choir["EXDATE"].dts]
+    assert left_out == [datetime.datetime(2026, 12, 24, 20, 0)], left_out
     assert christmas.decoded("DTSTART") == datetime.date(2026, 12, 25)
     for task in tasks:
         assert "UID" in task and "DTSTAMP" in task

@@ -8,6 +8,7 @@
 #include "core/db/database.h"
 #include "core/exchange/icalendar.h"
 #include "core/exchange/vcard.h"
+#include "core/planning/recurrence.h"
 
 namespace vilmara {
 namespace {
@@ -88,26 +89,89 @@ QByteArray Contacts(Database& db, const QList<qint64>& ids, CardExportResult* re
   return out.toUtf8();
 }
 
+CalendarRepeat RepeatFor(RepeatInterval interval) {
+  switch (interval) {
+    case RepeatInterval::Day: return CalendarRepeat::Daily;
+    case RepeatInterval::Week: return CalendarRepeat::Weekly;
+    case RepeatInterval::Month: return CalendarRepeat::Monthly;
+    default: return CalendarRepeat::Yearly;
+  }
+}
+
+namespace column {
+enum { Date, Start, End, Subject, Place, Notes, Repeat };
+}
+
+// A series goes as one event with its rule, so that a phone shows one series and a file read
+// back gives the series again. Its repetitions that are as the head made them are in the rule;
+// one changed on its own (another time, subject, place or notes, another date) goes as an event
+// of its own, and its date is left out of the rule, as is a date whose repetition was deleted.
+// A series that a rule cannot say (monthly from the 29th to 31st, yearly from 29 February, where
+// this program takes the month's last day and a calendar skips the month) goes row by row.
 QByteArray Appointments(Database& db, const QList<qint64>& ids, CardExportResult* result) {
-  const auto rows = RowsById(db, QStringLiteral("ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes"),
+  const auto rows = RowsById(db, QStringLiteral("ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat"),
                              QStringLiteral("Agenda"), QStringLiteral("ag_id"), ids);
+  // The series among the rows, with the date of each repetition that is as the head made it.
+  struct Series {
+    CalendarRepeat repeat;
+    QDate last;
+    QList<QDate> dates;  // the rule's dates after the head's
+    QSet<QDate> plain;   // those with an unchanged repetition
+  };
+  QHash<qint64, Series> series;
+  for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+    const QVariantList& v = *it;
+    const QDate date = Date(v[column::Date]);
+    const RepeatMarker marker = ParseRepeatMarker(Text(v[column::Repeat]), date);
+    if (!date.isValid() || !marker.IsHead() || !marker.interval || marker.lastDate <= date) continue;
+    const bool monthEnd = (*marker.interval == RepeatInterval::Month && date.day() > 28) ||
+                          (*marker.interval == RepeatInterval::Year && date.month() == 2 && date.day() == 29);
+    if (monthEnd) continue;
+    series.insert(it.key(), {RepeatFor(*marker.interval), marker.lastDate,
+                             RepetitionDates(date, *marker.interval, marker.lastDate), {}});
+  }
+  // The ids of the repetitions that the rule of their exported head stands for.
+  QSet<qint64> inRule;
+  if (!series.isEmpty()) {
+    const RowSet repetitions = db.OpenRecords(QStringLiteral(
+        "select ag_id, ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat from Agenda "
+        "where ag_repeat like 'A%'"));
+    for (int r = 0; r < repetitions.Count(); ++r) {
+      const QDate date = Date(repetitions.At(r, 1));
+      const RepeatMarker marker = ParseRepeatMarker(Text(repetitions.At(r, 7)), date);
+      const auto found = series.find(marker.headId);
+      if (!marker.IsRepetition() || found == series.end()) continue;
+      const QVariantList& head = rows[marker.headId];
+      bool same = found->dates.contains(date) && !found->plain.contains(date);
+      for (int c = column::Start; same && c <= column::Notes; ++c)
+        same = Text(repetitions.At(r, c + 1)) == Text(head[c]);
+      if (!same) continue;
+      found->plain.insert(date);
+      inRule.insert(repetitions.At(r, 0).toLongLong());
+    }
+  }
   QList<CalendarEvent> events;
   for (const qint64 id : ids) {
     const auto found = rows.constFind(id);
-    if (found == rows.cend()) continue;
+    if (found == rows.cend() || inRule.contains(id)) continue;
     const QVariantList& v = *found;
     CalendarEvent e;
-    e.date = Date(v[0]);
+    e.date = Date(v[column::Date]);
     if (!e.date.isValid()) {
       ++result->skipped;  // an event needs its date
       continue;
     }
-    // Each row goes as the appointment it is: the repetitions of a series are rows of their own.
-    e.start = Text(v[1]);
-    e.end = Text(v[2]);
-    e.subject = Text(v[3]);
-    e.location = Text(v[4]);
-    e.notes = Text(v[5]);
+    e.start = Text(v[column::Start]);
+    e.end = Text(v[column::End]);
+    e.subject = Text(v[column::Subject]);
+    e.location = Text(v[column::Place]);
+    e.notes = Text(v[column::Notes]);
+    if (const auto head = series.constFind(id); head != series.cend()) {
+      e.repeat = head->repeat;
+      e.lastDate = head->last;
+      for (const QDate& d : head->dates)
+        if (!head->plain.contains(d)) e.exceptions << d;
+    }
     events << e;
   }
   result->written = static_cast<int>(events.size());

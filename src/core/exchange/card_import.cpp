@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "core/base/clock.h"
 #include "core/base/dates.h"
 #include "core/db/database.h"
 #include "core/exchange/delimited_file.h"
@@ -36,7 +37,7 @@ enum {
 };
 }
 namespace appointment {
-enum { Date, Start, End, Subject, Place, Notes, Marker, RepeatProblem };
+enum { Date, Start, End, Subject, Place, Notes, Marker, Dates, DatesNote };
 }
 namespace task {
 enum { Description, Due, Text, Status, Start };
@@ -91,14 +92,15 @@ std::optional<QByteArray> ReadBytes(const QString& path, ImportReading* reading)
   return file.readAll();
 }
 
-void ReadCards(const QString& text, ImportReading* reading) {
-  if (!text.contains(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive)) {
+void ReadCards(const QByteArray& bytes, ImportReading* reading) {
+  if (!bytes.toUpper().contains("BEGIN:VCARD")) {
     reading->errors << QStringLiteral("The file is not a vCard file: it holds no address cards.");
     return;
   }
   QStringList problems;
-  const QList<VCardPerson> people = ParseVCards(text, &problems);
+  const QList<VCardPerson> people = ParseVCards(bytes, &problems, &reading->errors);
   reading->notes << problems;
+  if (!reading->errors.isEmpty()) return;
   CardReader r(ImportKind::ContactsVCard, reading);
   for (const VCardPerson& p : people) {
     r.Next();
@@ -158,7 +160,7 @@ void ReadEvents(const CalendarFile& file, ImportReading* reading) {
     record.line = r.Item();
     record.listText = DisplayDate(e.date) + (e.start.isEmpty() ? QString() : QLatin1Char(' ') + e.start) +
                       QStringLiteral("  ") + subject;
-    record.values.resize(appointment::RepeatProblem + 1);
+    record.values.resize(appointment::DatesNote + 1);
     record.values[appointment::Date] = IsoDate(e.date);
     record.values[appointment::Start] = e.start;
     record.values[appointment::End] = e.end;
@@ -168,7 +170,15 @@ void ReadEvents(const CalendarFile& file, ImportReading* reading) {
     // A rule that ends on its first date is a single appointment.
     const bool series = e.repeat != CalendarRepeat::None && e.lastDate.isValid() && e.lastDate > e.date;
     record.values[appointment::Marker] = series ? HeadMarker(IntervalOf(e.repeat), e.lastDate) : QString();
-    record.values[appointment::RepeatProblem] = e.repeatProblem;
+    // A rule that no series holds, or several whole days: a single appointment on each date.
+    QStringList dates;
+    for (const QDate& d : e.dates) dates << IsoDate(d);
+    record.values[appointment::Dates] = dates;
+    record.values[appointment::DatesNote] = e.datesNote;
+    if (!e.dates.isEmpty()) {
+      record.listText += QStringLiteral(" (%1 dates)").arg(e.dates.size());
+      reading->notes << e.datesNote;
+    }
     reading->records << record;
   }
   reading->linesRead = r.Item();
@@ -285,8 +295,22 @@ class ContactIndex {
   QSet<qint64> written_;
 };
 
-// Writes one contact; true when it was added, false when an existing one was changed.
-bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactIndex& contacts) {
+enum class CardWritten { Added, Changed, Unchanged };
+
+// What an update may change of a contact, to tell a card that changes it from one that finds
+// it as it is (the same file imported again).
+QVariantList ContactSnapshot(Database& db, qint64 id) {
+  const RowSet row = db.OpenRecords(
+      QStringLiteral("select con_adres1, con_adres2, con_postcode, con_city, con_telhome, con_telwork, con_telgsm, "
+                     "con_email, con_fax, con_birthday, con_notes from Contacts where con_id = ?"),
+      {id});
+  QVariantList values;
+  for (int c = 0; row.Count() > 0 && c < row.ColumnCount(); ++c) values << row.At(0, c);
+  return values;
+}
+
+// Writes one contact: added, or an existing one changed or found as the card has it.
+CardWritten WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactIndex& contacts) {
   const QString name = v[contact::Name].toString(), firstName = v[contact::FirstName].toString();
   const QString birthday = v[contact::Birthday].toString(), street = v[contact::Street].toString();
   qint64 id = contacts.Find(name, firstName, birthday, street);
@@ -299,33 +323,61 @@ bool WriteContact(Database& db, const QVariantList& v, qint64 typeId, ContactInd
               QVariantList{typeId} + v);
     id = db.LastInsertId();
     contacts.Add(id, name, firstName, birthday, street);
-  } else {
-    db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{id});
+    contacts.Written(id, name, firstName, birthday, street);
+    return CardWritten::Added;
   }
+  const QVariantList before = ContactSnapshot(db, id);
+  db.RunSql(QString::fromLatin1(kUpdateContact), v.mid(contact::Street) + QVariantList{id});
   contacts.Written(id, name, firstName, birthday, street);
-  return added;
+  return ContactSnapshot(db, id) == before ? CardWritten::Unchanged : CardWritten::Changed;
 }
 
+// The appointments the agenda held before the import, each as one key of the fields the file
+// gives, read once: the same file read again adds nothing, and a file of thousands of
+// appointments does not search the table once for each.
+class AgendaIndex {
+ public:
+  explicit AgendaIndex(Database& db) {
+    const RowSet rows = db.OpenRecords(QStringLiteral(
+        "select ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat from Agenda"));
+    for (int r = 0; r < rows.Count(); ++r) {
+      QStringList key;
+      for (int c = 0; c < rows.ColumnCount(); ++c) key << rows.At(r, c).toString();
+      keys_.insert(key.join(QChar(0x1F)));
+    }
+  }
+  // `row`: the type, then the fields in the order of the query above.
+  bool Contains(const QVariantList& row) const {
+    QStringList key;
+    for (qsizetype c = 1; c <= 7; ++c) key << row.value(c).toString();
+    return keys_.contains(key.join(QChar(0x1F)));
+  }
+
+ private:
+  QSet<QString> keys_;
+};
 }  // namespace
 
 ImportReading ReadCardImport(Database& db, const ImportJob& job) {
   ImportReading reading;
   const auto bytes = ReadBytes(job.path, &reading);
   if (!bytes) return reading;
-  // Address books and calendars of older programs were written in the Windows code page.
-  const QString text = DecodeImportText(*bytes).text;
   if (job.kind == ImportKind::ContactsVCard) {
-    ReadCards(text, &reading);
+    ReadCards(*bytes, &reading);
     return reading;
   }
+  // Calendars of older programs were written in the Windows code page.
+  const QString text = DecodeImportText(*bytes).text;
   if (!text.contains(QLatin1String("BEGIN:VCALENDAR"), Qt::CaseInsensitive) &&
       !text.contains(QLatin1String(job.kind == ImportKind::AgendaICalendar ? "BEGIN:VEVENT" : "BEGIN:VTODO"),
                      Qt::CaseInsensitive)) {
     reading.errors << QStringLiteral("The file is not an iCalendar file.");
     return reading;
   }
-  const CalendarFile file = ParseICalendar(text.toUtf8());
+  const CalendarFile file = ParseICalendar(text.toUtf8(), Today());
   if (job.kind == ImportKind::AgendaICalendar) {
+    reading.errors << file.errors;
+    if (!file.errors.isEmpty()) return reading;
     reading.notes << file.problems;
     ReadEvents(file, &reading);
   } else {
@@ -339,9 +391,11 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
                             const ImportProgress& progress) {
   ImportOutcome outcome;
   const int selected = MarkedCount(reading);
-  int added = 0, changed = 0, repetitions = 0, done = 0;
+  int added = 0, changed = 0, unchanged = 0, repetitions = 0, writtenOut = 0, done = 0;
   QStringList notes;
   std::optional<ContactIndex> contacts;
+  std::optional<AgendaIndex> agenda;
+  std::optional<PreparedStatement> insertAppointment;
   try {
     Transaction transaction(db);
     for (const ImportRecord& r : reading.records) {
@@ -350,16 +404,45 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
       switch (job.kind) {
         case ImportKind::ContactsVCard:
           if (!contacts) contacts.emplace(db);
-          ++(WriteContact(db, v, typeId, *contacts) ? added : changed);
+          switch (WriteContact(db, v, typeId, *contacts)) {
+            case CardWritten::Added: ++added; break;
+            case CardWritten::Changed: ++changed; break;
+            case CardWritten::Unchanged: ++unchanged; break;
+          }
           break;
         case ImportKind::AgendaICalendar: {
-          db.RunSql(QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "
-                                   "ag_notes, ag_repeat) values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))"),
-                    QVariantList{typeId} + v.mid(appointment::Date, appointment::Marker + 1));
-          // A series as the appointment screen stores it: the head with its marker, and a row
-          // per repetition naming the head.
-          if (!v[appointment::Marker].toString().isEmpty()) repetitions += WriteRepetitions(db, db.LastInsertId());
-          if (const QString problem = v[appointment::RepeatProblem].toString(); !problem.isEmpty()) notes << problem;
+          if (!agenda) {
+            agenda.emplace(db);
+            insertAppointment.emplace(
+                db, QStringLiteral("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, "
+                                   "ag_notes, ag_repeat) values (?, ?, ?, ?, ?, ?, nullif(?, ''), nullif(?, ''))"));
+          }
+          QVariantList row = QVariantList{typeId} + v.mid(appointment::Date, appointment::Marker + 1);
+          const QStringList dates = v[appointment::Dates].toStringList();
+          if (dates.isEmpty()) {
+            if (agenda->Contains(row)) {
+              ++unchanged;
+              break;
+            }
+            insertAppointment->Run(row);
+            // A series as the appointment screen stores it: the head with its marker, and a row
+            // per repetition naming the head.
+            if (!v[appointment::Marker].toString().isEmpty()) repetitions += WriteRepetitions(db, db.LastInsertId());
+          } else {
+            int made = 0;
+            for (const QString& date : dates) {
+              row[1 + appointment::Date] = date;
+              if (agenda->Contains(row)) continue;
+              insertAppointment->Run(row);
+              ++made;
+            }
+            if (made == 0) {
+              ++unchanged;
+              break;
+            }
+            writtenOut += made;
+            notes << v[appointment::DatesNote].toString();
+          }
           ++added;
           break;
         }
@@ -391,8 +474,13 @@ ImportOutcome RunCardImport(Database& db, const ImportJob& job, const ImportRead
                  << QStringLiteral("Nr selected: %1").arg(selected)
                  << QStringLiteral("Nr of records added: %1").arg(added)
                  << QStringLiteral("Nr of records changed: %1").arg(changed);
+  // The same file read again changes nothing, and says so.
+  if (unchanged > 0)
+    outcome.counts << QStringLiteral("Nr of records already there as in the file: %1").arg(unchanged);
   if (job.kind == ImportKind::AgendaICalendar && repetitions > 0)
     outcome.counts << QStringLiteral("Nr of repetitions added: %1").arg(repetitions);
+  if (writtenOut > 0)
+    outcome.counts << QStringLiteral("Nr of single appointments made from repeat rules and days: %1").arg(writtenOut);
   return outcome;
 }
 

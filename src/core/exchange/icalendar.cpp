@@ -3,11 +3,16 @@
 #include <libical/ical.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QTimeZone>
 #include <QUuid>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include "core/base/clock.h"
+#include "core/base/dates.h"
 
 namespace vilmara {
 namespace {
@@ -20,10 +25,12 @@ using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 QString Text(const char* text) { return text ? QString::fromUtf8(text).trimmed() : QString(); }
 
 // The local date and time of a property's time: UTC and zoned times converted, a floating
-// time as it stands.
+// time as it stands. Only the date and the time of the answer count: a floating time is held
+// as UTC, which costs no look-up of the local zone (a file of fifty thousand appointments asks
+// this for each) and keeps a time that the local zone skips at its change to summer time.
 QDateTime LocalTime(icalproperty* property, icaltimetype t) {
   const QDate date(t.year, t.month, t.day);
-  if (t.is_date) return QDateTime(date, QTime());
+  if (t.is_date) return QDateTime(date, QTime(0, 0), QTimeZone::utc());
   const QTime time(t.hour, t.minute, t.second);
   if (icaltime_is_utc(t)) return QDateTime(date, time, QTimeZone::utc()).toLocalTime();
   if (t.zone) {
@@ -37,7 +44,16 @@ QDateTime LocalTime(icalproperty* property, icaltimetype t) {
       if (zone.isValid()) return QDateTime(date, time, zone).toLocalTime();
     }
   }
-  return QDateTime(date, time);
+  return QDateTime(date, time, QTimeZone::utc());
+}
+
+// The local date of a time, without building a moment where the time is a date or floating: a
+// rule of thousands of dates asks this for each.
+QDate LocalDate(icalproperty* property, icaltimetype t) {
+  const bool zoned = icaltime_is_utc(t) || t.zone ||
+                     (property && icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER));
+  if (t.is_date || !zoned) return QDate(t.year, t.month, t.day);
+  return LocalTime(property, t).date();
 }
 
 QString Clock(const QDateTime& moment, bool wholeDay) {
@@ -82,66 +98,200 @@ CalendarRepeat RepeatOf(icalrecurrencetype_frequency freq) {
   }
 }
 
-// The date of the last occurrence, as the rule itself counts (a monthly rule from the 31st
-// skips the shorter months).
-QDate LastOccurrence(const icalrecurrencetype& r, const icaltimetype& start) {
-  icalrecur_iterator* it = icalrecur_iterator_new(r, start);
-  if (!it) return {};
-  icaltimetype last = icaltime_null_time();
-  // A series longer than this is no series anyone keeps in an agenda; a rule that reaches it
-  // is read as its first date rather than cut short without a word.
-  const int most = 100000;
-  int guard = 0;
-  icaltimetype next = icalrecur_iterator_next(it);
-  for (; !icaltime_is_null_time(next) && guard < most; next = icalrecur_iterator_next(it), ++guard) last = next;
-  const bool endless = !icaltime_is_null_time(next);
-  icalrecur_iterator_free(it);
-  return icaltime_is_null_time(last) || endless ? QDate() : QDate(last.year, last.month, last.day);
+// A date of the file that no calendar has (year 0, 30 February).
+bool ImpossibleDate(const icaltimetype& t) {
+  return !icaltime_is_null_time(t) && (t.year < 1 || t.year > 9999 || !QDate(t.year, t.month, t.day).isValid());
 }
 
-// `changed`: the UIDs of series of which the file holds occurrences changed one by one
+QString TimeText(const icaltimetype& t) {
+  return QString::fromLatin1(icaltime_as_ical_string(t));
+}
+
+// What one reading of a file has still room for: a rule that asks for more dates than an
+// appointment or a file may have stops the reading of its dates as soon as it passes the limit.
+struct DateBudget {
+  int fileLeft = kMostDatesPerCalendarFile;
+  int Allowed() const { return qMin(kMostDatesPerAppointment, fileLeft); }
+};
+
+// Where the appointment stands in the file: "Line 12: ".
+QString AtLine(int line) { return line > 0 ? QStringLiteral("Line %1: ").arg(line) : QString(); }
+
+// The dates of an appointment with a rule, by libical's recurrence iterator: the rules' dates
+// and the RDATEs, without the EXDATEs and the occurrences the file changes one by one, in order.
+// A rule without an end stops after `horizon`. More than `most` dates stops the reading: the
+// answer then holds `most` + 1.
+QList<QDate> RuleDates(icalcomponent* c, icalproperty* startProperty, const icaltimetype& start, const QDate& horizon,
+                       const QSet<QDate>& moved, int most, bool* open) {
+  QSet<QDate> left = moved;
+  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+       p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
+    const icaltimetype t = icalproperty_get_exdate(p);
+    if (!icaltime_is_null_time(t) && !ImpossibleDate(t)) left.insert(LocalDate(p, t));
+  }
+  QList<QDate> dates;
+  const QDate first = LocalDate(startProperty, start);
+  auto add = [&](const QDate& d) {
+    if (!left.contains(d)) dates << d;
+    return dates.size() <= most;
+  };
+  bool room = add(first);
+  *open = false;
+  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p && room;
+       p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+    const icalrecurrencetype r = icalproperty_get_rrule(p);
+    const bool endless = r.count <= 0 && icaltime_is_null_time(r.until);
+    *open = *open || endless;
+    icalrecur_iterator* it = icalrecur_iterator_new(r, start);
+    if (!it) continue;
+    for (icaltimetype t = icalrecur_iterator_next(it); room && !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
+      if (ImpossibleDate(t)) break;
+      const QDate d = LocalDate(startProperty, t);
+      if (!d.isValid() || (endless && d > horizon)) break;
+      if (d != first) room = add(d);
+    }
+    icalrecur_iterator_free(it);
+  }
+  for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p && room;
+       p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+    const icaldatetimeperiodtype v = icalproperty_get_rdate(p);
+    const icaltimetype t = icaltime_is_null_time(v.time) ? v.period.start : v.time;
+    if (!icaltime_is_null_time(t) && !ImpossibleDate(t)) room = add(LocalDate(p, t));
+  }
+  std::sort(dates.begin(), dates.end());
+  dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+  return dates;
+}
+
+// `moved`: by UID, the dates of the occurrences of a series that the file changes one by one
 // (moved or renamed, each its own VEVENT with a RECURRENCE-ID).
-void ReadEvent(icalcomponent* c, CalendarFile& file, const QSet<QString>& changed) {
+void ReadEvent(icalcomponent* c, CalendarFile& file, const QHash<QString, QSet<QDate>>& moved, const QDate& horizon,
+               int line, DateBudget& budget) {
   CalendarEvent e;
+  e.line = line;
   e.subject = Text(icalcomponent_get_summary(c));
   e.location = Text(icalcomponent_get_location(c));
   e.notes = Text(icalcomponent_get_description(c));
+  e.uid = Text(icalcomponent_get_uid(c));
   icalproperty* startProperty = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
   const icaltimetype start = icalcomponent_get_dtstart(c);
   if (!startProperty || icaltime_is_null_time(start)) {
-    file.problems << QStringLiteral("The appointment \"%1\" has no date and is skipped.").arg(e.subject);
+    file.problems << AtLine(line) + QStringLiteral("The appointment \"%1\" has no date and is skipped.").arg(e.subject);
     return;
   }
+  // A date that does not exist would stop the whole import when it is written; it stops the file here.
+  icalproperty* endProperty = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY);
+  const icaltimetype rawEnd = endProperty ? icalproperty_get_dtend(endProperty) : icaltime_null_time();
+  icalproperty* ruleProperty = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY);
+  const icaltimetype until = ruleProperty ? icalproperty_get_rrule(ruleProperty).until : icaltime_null_time();
+  for (const icaltimetype& t : {start, rawEnd, until})
+    if (ImpossibleDate(t)) {
+      file.errors << AtLine(line) + QStringLiteral("the appointment \"%1\" has a date that does not exist: %2.")
+                                        .arg(e.subject, TimeText(t));
+      return;
+    }
   const QDateTime from = LocalTime(startProperty, start);
   e.date = from.date();
   e.start = Clock(from, start.is_date);
   // Without an end or a duration an appointment has no end time of its own.
-  const bool hasEnd = icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY) ||
-                      icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY);
+  const bool hasEnd = endProperty || icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY);
   const icaltimetype end = hasEnd ? icalcomponent_get_dtend(c) : icaltime_null_time();
   if (!start.is_date && !icaltime_is_null_time(end)) {
-    const QDateTime until = LocalTime(icalcomponent_get_first_property(c, ICAL_DTEND_PROPERTY), end);
+    const QDateTime until = LocalTime(endProperty, end);
     // An end on a later day is cut at the end of the first.
     e.end = until.date() > e.date ? QStringLiteral("23:59") : Clock(until, false);
   }
-  if (icalproperty* rule = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY)) {
-    const icalrecurrencetype r = icalproperty_get_rrule(rule);
-    // Dates added to the rule or taken out of it make a series this program has no way to keep.
-    // A changed occurrence is read as an appointment of its own; the series would repeat it.
-    const bool moreRules = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY) ||
-                           icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY) ||
-                           icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) ||
-                           changed.contains(Text(icalcomponent_get_uid(c)));
-    const QDate last = !moreRules && KeepsAsSeries(r, start) ? LastOccurrence(r, start) : QDate();
-    if (last.isValid()) {
-      e.repeat = RepeatOf(r.freq);
-      e.lastDate = last;
+  // A whole day runs to the next day's start; a DTEND some days later makes several days.
+  qint64 days = 1;
+  if (start.is_date && !icaltime_is_null_time(end) && end.is_date && !ImpossibleDate(end))
+    days = qMax<qint64>(1, QDate(start.year, start.month, start.day).daysTo(QDate(end.year, end.month, end.day)));
+  // More dates than an import takes: said of the file when it is the file that is full.
+  auto tooMany = [&](const QString& ownLimit) {
+    file.errors << AtLine(line) + (budget.fileLeft < kMostDatesPerAppointment
+                                       ? QStringLiteral("with the appointment \"%1\" the file has appointments on more "
+                                                        "than %2 dates, more than an import takes.")
+                                             .arg(e.subject)
+                                             .arg(kMostDatesPerCalendarFile)
+                                       : ownLimit);
+  };
+  if (days > budget.Allowed()) {
+    tooMany(QStringLiteral("the appointment \"%1\" lasts %2 days, more than the %3 dates an import takes for one "
+                           "appointment.")
+                .arg(e.subject)
+                .arg(days)
+                .arg(kMostDatesPerAppointment));
+    return;
+  }
+  const bool hasRule = ruleProperty || icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY);
+  const auto movedHere = moved.constFind(e.uid);
+  QList<QDate> dates{e.date};
+  bool open = false;
+  if (hasRule) {
+    icalrecurrencetype r;
+    icalrecurrencetype_clear(&r);
+    if (ruleProperty) r = icalproperty_get_rrule(ruleProperty);
+    // Dates added to the rule or taken out of it, or an occurrence changed on its own, make
+    // a series this program has no way to keep; so does an appointment of several days.
+    const bool plainRule = ruleProperty && !icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY) &&
+                           !icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY) &&
+                           !icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY) && movedHere == moved.cend() &&
+                           days == 1 && KeepsAsSeries(r, start);
+    if (plainRule && r.count > budget.Allowed()) {
+      dates = {};  // too many, said below, without walking a billion dates
+      for (int i = 0; i <= budget.Allowed(); ++i) dates << e.date;
     } else {
-      e.repeatProblem =
-          QStringLiteral("\"%1\" on %2 repeats in a way that cannot be kept; only its first date is read.")
-              .arg(e.subject, e.date.toString(Qt::ISODate));
-      file.problems << e.repeatProblem;
+      dates = RuleDates(c, startProperty, start, horizon, movedHere == moved.cend() ? QSet<QDate>() : *movedHere,
+                        budget.Allowed(), &open);
     }
+    if (dates.size() * days > budget.Allowed()) {
+      tooMany(QStringLiteral("the appointment \"%1\" repeats on more than %2 dates, more than an import takes for one "
+                             "appointment.")
+                  .arg(e.subject)
+                  .arg(kMostDatesPerAppointment));
+      return;
+    }
+    if (dates.isEmpty()) {
+      file.problems << AtLine(line) + QStringLiteral("The appointment \"%1\" leaves out every date of its rule and is "
+                                                     "skipped.")
+                                          .arg(e.subject);
+      return;
+    }
+    if (plainRule) {
+      e.repeat = RepeatOf(r.freq);
+      e.lastDate = dates.last();
+      budget.fileLeft -= static_cast<int>(dates.size());
+      file.events << e;
+      return;
+    }
+  }
+  if (days > 1) {
+    QList<QDate> all;
+    for (const QDate& d : dates)
+      for (qint64 k = 0; k < days; ++k) all << d.addDays(k);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    dates = all;
+  }
+  budget.fileLeft -= static_cast<int>(dates.size());
+  if (dates.size() > 1) {
+    e.date = dates.first();
+    e.dates = dates;
+    const QString span = QStringLiteral("%1 single appointments from %2 to %3")
+                             .arg(dates.size())
+                             .arg(DisplayDate(dates.first()), DisplayDate(dates.last()));
+    if (!hasRule)
+      e.datesNote = QStringLiteral("\"%1\" lasts several days: %2.").arg(e.subject, span);
+    else if (open)
+      e.datesNote = QStringLiteral("\"%1\" repeats without end, in a way that no series here holds: %2 (up to %3 "
+                                   "years ahead).")
+                        .arg(e.subject, span)
+                        .arg(kOpenRuleYears);
+    else
+      e.datesNote = QStringLiteral("\"%1\" repeats in a way that no series here holds: %2.").arg(e.subject, span);
+    e.datesNote = AtLine(line) + e.datesNote;
+  } else {
+    e.date = dates.value(0, e.date);
   }
   file.events << e;
 }
@@ -179,9 +329,11 @@ void AddText(icalcomponent* c, icalproperty* (*make)(const char*), const QString
   if (!text.isEmpty()) icalcomponent_add_property(c, make(text.toUtf8().constData()));
 }
 
-icalcomponent* NewComponent(icalcomponent_kind kind) {
+icalcomponent* NewComponent(icalcomponent_kind kind, const QString& ownUid = {}) {
   icalcomponent* c = icalcomponent_new(kind);
-  const QByteArray uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@vilmara";
+  const QByteArray uid = ownUid.isEmpty()
+                             ? QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@vilmara"
+                             : ownUid.toUtf8();
   icalcomponent_set_uid(c, uid.constData());
   icalcomponent_set_dtstamp(c, icaltime_current_time_with_zone(icaltimezone_get_utc_timezone()));
   return c;
@@ -206,29 +358,63 @@ QString TaskStatusToICalendar(int status) {
   }
 }
 
-CalendarFile ParseICalendar(const QByteArray& text) {
+namespace {
+
+// The line of each "BEGIN:VEVENT" of the file, in order, so that an appointment can be named
+// by where it stands.
+QList<int> EventLines(const QByteArray& text) {
+  QList<int> lines;
+  int line = 1;
+  qsizetype from = 0;
+  while (from < text.size()) {
+    qsizetype to = text.indexOf('\n', from);
+    if (to < 0) to = text.size();
+    if (text.mid(from, to - from).trimmed().compare("BEGIN:VEVENT", Qt::CaseInsensitive) == 0) lines << line;
+    from = to + 1;
+    ++line;
+  }
+  return lines;
+}
+
+}  // namespace
+
+CalendarFile ParseICalendar(const QByteArray& text, const QDate& today) {
   CalendarFile file;
   Component root(icalparser_parse_string(text.constData()));
   if (!root) {
     file.problems << QStringLiteral("The file is not a calendar file.");
     return file;
   }
-  QSet<QString> changed;
-  auto readAll = [&](icalcomponent* parent) {
-    for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_VEVENT_COMPONENT); c;
-         c = icalcomponent_get_next_component(parent, ICAL_VEVENT_COMPONENT))
-      if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY) && icalcomponent_get_uid(c))
-        changed.insert(Text(icalcomponent_get_uid(c)));
-    for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
-      if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) ReadEvent(c, file, changed);
-      else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT) ReadTask(c, file);
-    }
+  const QDate horizon = (today.isValid() ? today : Today()).addYears(kOpenRuleYears);
+  const QList<int> lines = EventLines(text);
+  int events = 0;
+  DateBudget budget;
+  QHash<QString, QSet<QDate>> moved;
+  auto readEvent = [&](icalcomponent* c) {
+    const int line = lines.value(events++, 0);
+    if (file.errors.isEmpty()) ReadEvent(c, file, moved, horizon, line, budget);
   };
   const icalcomponent_kind kind = icalcomponent_isa(root.get());
-  if (kind == ICAL_VEVENT_COMPONENT) ReadEvent(root.get(), file, changed);
-  else if (kind == ICAL_VTODO_COMPONENT) ReadTask(root.get(), file);
-  else readAll(root.get());
+  if (kind == ICAL_VEVENT_COMPONENT) {
+    readEvent(root.get());
+  } else if (kind == ICAL_VTODO_COMPONENT) {
+    ReadTask(root.get(), file);
+  } else {
+    icalcomponent* parent = root.get();
+    for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(parent, ICAL_VEVENT_COMPONENT)) {
+      icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+      if (!id || !icalcomponent_get_uid(c)) continue;
+      const icaltimetype t = icalproperty_get_recurrenceid(id);
+      if (!icaltime_is_null_time(t) && !ImpossibleDate(t))
+        moved[Text(icalcomponent_get_uid(c))].insert(LocalTime(id, t).date());
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(parent, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(parent, ICAL_ANY_COMPONENT)) {
+      if (icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT) readEvent(c);
+      else if (icalcomponent_isa(c) == ICAL_VTODO_COMPONENT) ReadTask(c, file);
+    }
+  }
   return file;
 }
 
@@ -237,7 +423,7 @@ QByteArray WriteICalendar(const QList<CalendarEvent>& events, const QList<Calend
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Vilmara//Vilmara//EN"));
   for (const CalendarEvent& e : events) {
-    icalcomponent* c = NewComponent(ICAL_VEVENT_COMPONENT);
+    icalcomponent* c = NewComponent(ICAL_VEVENT_COMPONENT, e.uid);
     const icaltimetype start = DateTime(e.date, e.start);
     icalcomponent_set_dtstart(c, start);
     if (start.is_date) {
@@ -258,6 +444,8 @@ QByteArray WriteICalendar(const QList<CalendarEvent>& events, const QList<Calend
       // The end has the form of the start: a date, or the last minute of the last day.
       r.until = DateTime(e.lastDate, start.is_date ? QString() : QStringLiteral("23:59"));
       icalcomponent_add_property(c, icalproperty_new_rrule(r));
+      // A date left out has the form of the start, as the occurrence it takes away.
+      for (const QDate& left : e.exceptions) icalcomponent_add_property(c, icalproperty_new_exdate(DateTime(left, e.start)));
     }
     icalcomponent_add_component(calendar.get(), c);
   }

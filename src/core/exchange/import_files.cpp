@@ -219,9 +219,22 @@ bool ReadImportColumns(const ImportJob& request, const std::vector<ImportColumn>
                     << QStringLiteral("These are the missing fields:") << missing;
     return false;
   }
+  // A transaction whose row ends early would be written without its class, which the
+  // transaction screen refuses; the row is refused here with its line instead.
+  const bool wholeRows = request.kind == ImportKind::TransactionsCsv;
   for (const DelimitedRecord& r : *records) {
     RawRecord out{r.line, {}};
-    for (int at : positions) out.texts << r.fields.value(at);
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+      const int at = positions[i];
+      if (wholeRows && at >= r.fields.size()) {
+        reading->errors << ImportWhere(r.line, QLatin1String(columns[static_cast<size_t>(i)].name)) +
+                               QStringLiteral("the row ends before this column (it has %1 of the file's %2 columns).")
+                                   .arg(r.fields.size())
+                                   .arg(header.size());
+        break;
+      }
+      out.texts << r.fields.value(at);
+    }
     raw->append(out);
   }
   reading->linesRead = static_cast<int>(records->size());

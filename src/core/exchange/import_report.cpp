@@ -31,6 +31,14 @@ ReadingReport ReportReading(const ImportReading& reading) {
   if (reading.Ok()) {
     if (!reading.notes.isEmpty())
       report.results = QStringLiteral("Please note before you import:") + kLf + reading.notes.join(kLf);
+    if (reading.records.isEmpty()) {
+      // An empty list would leave the user guessing: the message says so, and why where it can.
+      report.ok = false;
+      report.messageKind = kNote;
+      report.showResults = !reading.notes.isEmpty();
+      report.message = QStringLiteral("The file holds nothing to import.") +
+                       (reading.notes.isEmpty() ? QString() : kCrLf + kDetails);
+    }
     return report;
   }
   report.ok = false;

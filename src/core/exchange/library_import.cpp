@@ -87,6 +87,9 @@ enum Value {
   kValueCount
 };
 
+// More library records than a library ever holds; a file that has more is refused.
+constexpr qint64 kMostExchangeRows = 100000;
+
 // The exchange file's rows as raw texts in the library file's column order, with each row's
 // text beside them. False, with the reason in the reading, when the file cannot be read.
 bool ReadExchangeFile(const QString& path, QList<RawImportRecord>* raw, QList<QVariant>* texts,
@@ -108,11 +111,21 @@ bool ReadExchangeFile(const QString& path, QList<RawImportRecord>* raw, QList<QV
       }
       rows = file.ReadTable(table->name);
     } else {
-      // Read only: the file is someone else's, and nothing here writes to it.
+      // Read only: the file is someone else's, and nothing here writes to it. Only a table is
+      // read: a view of a foreign file is a query of its maker's, which may never end.
       const auto file = Database::Open(path, Database::Mode::ReadOnly);
-      if (!file->QueryValue(QStringLiteral("select 1 from sqlite_master where type in ('table', 'view') and "
-                                           "name = 'lib' collate nocase"))) {
+      if (!file->QueryValue(QStringLiteral("select 1 from sqlite_master where type = 'table' and "
+                                           "name = 'lib' collate nocase and sql not like 'create virtual%'"))) {
         reading->errors << QStringLiteral("The file %1 is not an exchange file: it has no table lib.").arg(info.fileName());
+        return false;
+      }
+      // More rows than any library holds are refused before they are read.
+      const qint64 count = file->QueryValue(QStringLiteral("select count(*) from lib"))->toLongLong();
+      if (count > kMostExchangeRows) {
+        reading->errors << QStringLiteral("The exchange file %1 holds %2 records, more than the %3 an import takes.")
+                               .arg(info.fileName())
+                               .arg(count)
+                               .arg(kMostExchangeRows);
         return false;
       }
       rows = file->OpenRecords(QStringLiteral("select * from lib"));

@@ -11,33 +11,35 @@ namespace {
 
 // Whether a property line's value is quoted-printable, as vCard 2.1 writes values that are
 // not plain ASCII ("N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=98deg=C3=A5rd;;;;").
-bool IsQuotedPrintable(const QString& line) {
-  const qsizetype colon = line.indexOf(QLatin1Char(':'));
-  return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
+bool IsQuotedPrintable(const QByteArray& line) {
+  const qsizetype colon = line.indexOf(':');
+  return colon > 0 && line.left(colon).toUpper().contains("QUOTED-PRINTABLE");
 }
 
 // Lines are unfolded first: a line break followed by a space or a tab continues the line, and
 // so does the line break after a quoted-printable value's closing "=" (a soft line break).
-QStringList UnfoldedLines(const QString& text, QList<int>* lineNumbers) {
-  QStringList lines;
-  const QStringList raw = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                              .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                              .split(QLatin1Char('\n'));
+// This is done on the bytes: a writer that folds at 75 octets may split a character of
+// several bytes, which read line by line would be no text at all. Only then is the file
+// decoded, as UTF-8 where every line is, else in the Windows code page of older programs.
+QStringList UnfoldedLines(const QByteArray& bytes, QList<int>* lineNumbers) {
+  QList<QByteArray> lines;
+  const QList<QByteArray> raw = QByteArray(bytes).replace("\r\n", "\n").replace('\r', '\n').split('\n');
   for (int i = 0; i < raw.size(); ++i) {
-    const QString& line = raw[i];
-    if (!lines.isEmpty() && lines.last().endsWith(QLatin1Char('=')) && IsQuotedPrintable(lines.last())) {
+    const QByteArray& line = raw[i];
+    if (!lines.isEmpty() && lines.last().endsWith('=') && IsQuotedPrintable(lines.last())) {
       lines.last().chop(1);
       lines.last() += line;
       continue;
     }
-    if ((line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) && !lines.isEmpty()) {
+    if ((line.startsWith(' ') || line.startsWith('\t')) && !lines.isEmpty()) {
       lines.last() += line.mid(1);
       continue;
     }
     lines << line;
     lineNumbers->append(i + 1);
   }
-  return lines;
+  // The lines hold no line break any more, so the decoded text splits back into the same lines.
+  return DecodeImportText(lines.join('\n')).text.split(QLatin1Char('\n'));
 }
 
 // Splits at unescaped `separator` and removes the escapes: \n and \N a line break, \\, \;
@@ -214,8 +216,12 @@ QString Folded(const QString& line) {
 }  // namespace
 
 QList<VCardPerson> ParseVCards(const QString& text, QStringList* problems) {
+  return ParseVCards(text.toUtf8(), problems);
+}
+
+QList<VCardPerson> ParseVCards(const QByteArray& bytes, QStringList* problems, QStringList* errors) {
   QList<int> numbers;
-  const QStringList lines = UnfoldedLines(text, &numbers);
+  const QStringList lines = UnfoldedLines(bytes, &numbers);
   QList<VCardPerson> people;
   std::optional<VCardPerson> card;
   int cardLine = 0;
@@ -238,7 +244,15 @@ QList<VCardPerson> ParseVCards(const QString& text, QStringList* problems) {
     }
     if (const auto property = ParseProperty(line)) Apply(*card, *property);
   }
-  if (card && problems) *problems << QStringLiteral("Line %1: the last card has no end and is skipped.").arg(cardLine);
+  if (card) {
+    // A file cut short: with `errors` it is refused rather than read without its last card.
+    QStringList* list = errors ? errors : problems;
+    if (list)
+      *list << (errors ? QStringLiteral("Line %1: the last card has no end (END:VCARD); the file may have been cut "
+                                        "short.")
+                       : QStringLiteral("Line %1: the last card has no end and is skipped."))
+                   .arg(cardLine);
+  }
   return people;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -31,6 +32,9 @@ struct VCardPerson {
 // The cards of an address book file. A card without a name is skipped and said in
 // `problems`, with the line on which it starts.
 QList<VCardPerson> ParseVCards(const QString& text, QStringList* problems = nullptr);
+// The same from the file's bytes, which are unfolded before they are decoded (UTF-8, else the
+// Windows code page). A last card without its end goes to `errors` when it is given.
+QList<VCardPerson> ParseVCards(const QByteArray& bytes, QStringList* problems, QStringList* errors = nullptr);
 
 // One card in vCard 3.0, lines ended by CR LF and folded at 75 octets.
 QString WriteVCard(const VCardPerson& person);

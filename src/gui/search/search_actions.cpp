@@ -70,6 +70,8 @@ bool ExportFound(const FoundRecords& found) {
                               QString::fromUtf8(e.what()));
     return false;
   }
+  // As every other export says it: a file written without a word leaves the user wondering.
+  ShowMessage(kMessage, QStringLiteral("The export file has been created."));
   return true;
 }
 

@@ -81,7 +81,8 @@ TEST_F(CardExport, TheDemoParishReadsBackEqual) {
   for (ImportRecord& record : reading.records) record.marked = true;
   const ImportOutcome outcome = RunImport(t.db(), {ImportKind::ContactsVCard, Path("contacts.vcf")}, reading, 2);
   EXPECT_EQ(outcome.counts.mid(2),
-            (QStringList{"Nr of records added: 0", QStringLiteral("Nr of records changed: %1").arg(contacts.Count())}));
+            (QStringList{"Nr of records added: 0", "Nr of records changed: 0",
+                         QStringLiteral("Nr of records already there as in the file: %1").arg(contacts.Count())}));
   EXPECT_EQ(QueryValue("select count(*) from Contacts")->toInt(), contactsBefore);
   EXPECT_EQ(QueryList("select group_concat(coalesce(con_adres1,'') || '|' || coalesce(con_telhome,'') || "
                       "'|' || coalesce(con_email,'') || '|' || coalesce(con_birthday,''), ';') "
@@ -129,6 +130,104 @@ TEST_F(CardExport, TheDemoParishReadsBackEqual) {
     EXPECT_EQ(task.status, status == 3 || status == 4 ? 1 : status) << r;
   }
   EXPECT_GT(statuses.size(), 2);
+}
+
+// The whole demo parish, written to files and read into an empty database, comes back field by
+// field: every contact, every appointment on its dates, and each series as a series (but those
+// that take a shorter month's last day, which a calendar rule cannot say: row by row).
+TEST_F(CardExport, ARoundTripIntoAnEmptyDatabase) {
+  const char* const contactsSql =
+      "select con_fullname, coalesce(con_firstname, ''), coalesce(con_adres1, ''), coalesce(con_adres2, ''), "
+      "coalesce(con_postcode, ''), coalesce(con_city, ''), coalesce(con_telhome, ''), coalesce(con_telwork, ''), "
+      "coalesce(con_telgsm, ''), coalesce(con_email, ''), coalesce(con_fax, ''), coalesce(con_birthday, ''), "
+      "coalesce(con_notes, '') from Contacts where coalesce(con_fullname, '') <> '' order by 1, 2, 12, 3";
+  const char* const agendaSql =
+      "select ag_date, coalesce(ag_start, ''), case when ag_end >= ag_start then ag_end else '' end, ag_subject, "
+      "coalesce(ag_place, ''), coalesce(ag_notes, '') from Agenda where coalesce(ag_subject, '') <> '' "
+      "order by 1, 2, 4, 5, 6";
+  const char* const seriesSql =
+      "select count(*) from Agenda where ag_repeat like 'R%' and ag_date < substr(ag_repeat, 3) "
+      "and not (substr(ag_repeat, 2, 1) = '2' and substr(ag_date, 9, 2) > '28') "
+      "and not (substr(ag_repeat, 2, 1) = '3' and substr(ag_date, 6, 5) = '02-29')";
+  auto all = [](Database& db, const char* sql) {
+    QStringList rows;
+    const RowSet set = db.OpenRecords(QString::fromLatin1(sql));
+    for (int r = 0; r < set.Count(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < set.ColumnCount(); ++c) cells << set.At(r, c).toString().trimmed();
+      rows << cells.join('|');
+    }
+    return rows;
+  };
+  const QStringList contacts = all(t.db(), contactsSql), agenda = all(t.db(), agendaSql);
+  const int series = t->QueryValue(QString::fromLatin1(seriesSql))->toInt();
+  ASSERT_GT(series, 3);
+  ASSERT_TRUE(ExportCards(t.db(), SearchKind::kContacts, Ids("select con_id from Contacts"), Path("all.vcf")).ok);
+  ASSERT_TRUE(ExportCards(t.db(), SearchKind::kAgenda, Ids("select ag_id from Agenda"), Path("all.ics")).ok);
+
+  TestDatabase empty;
+  empty->RunSql("insert into ContactTypes (type_id, type_val, type_srt) values (2, 'Member', 1)");
+  empty->RunSql("insert into CommTypes (type_id, type_val, type_srt) values (2, 'Visit', 1)");
+  for (const auto& [kind, file] : {std::pair{ImportKind::ContactsVCard, "all.vcf"},
+                                   std::pair{ImportKind::AgendaICalendar, "all.ics"}}) {
+    const ImportJob job{kind, Path(file)};
+    ImportReading reading = ReadImportFile(empty.db(), job);
+    ASSERT_TRUE(reading.Ok()) << reading.errors.join('\n').toStdString();
+    for (ImportRecord& record : reading.records) record.marked = true;
+    const ImportOutcome outcome = RunImport(empty.db(), job, reading, 2);
+    ASSERT_TRUE(outcome.committed) << outcome.error.toStdString();
+  }
+  EXPECT_EQ(all(empty.db(), contactsSql), contacts);
+  EXPECT_EQ(all(empty.db(), agendaSql), agenda);
+  EXPECT_EQ(empty->QueryValue(QString::fromLatin1(seriesSql))->toInt(), series);
+
+  // The same files read again change nothing, and say so.
+  for (const auto& [kind, file] : {std::pair{ImportKind::ContactsVCard, "all.vcf"},
+                                   std::pair{ImportKind::AgendaICalendar, "all.ics"}}) {
+    const ImportJob job{kind, Path(file)};
+    ImportReading reading = ReadImportFile(empty.db(), job);
+    for (ImportRecord& record : reading.records) record.marked = true;
+    const ImportOutcome outcome = RunImport(empty.db(), job, reading, 2);
+    EXPECT_EQ(outcome.counts.mid(2, 3),
+              (QStringList{"Nr of records added: 0", "Nr of records changed: 0",
+                           QStringLiteral("Nr of records already there as in the file: %1").arg(reading.records.size())}))
+        << file;
+  }
+  EXPECT_EQ(all(empty.db(), contactsSql), contacts);
+  EXPECT_EQ(all(empty.db(), agendaSql), agenda);
+}
+
+// A series goes as one event with its rule; a repetition changed on its own goes beside it,
+// and the rule leaves out its date and the date of a repetition that was deleted.
+TEST_F(CardExport, ASeriesIsOneEventWithItsRule) {
+  RunSql("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_repeat) values "
+         "(1, '2027-01-07', '20:00', '21:30', 'Choir', 'R107-Feb-2027')");
+  const qint64 head = t->LastInsertId();
+  for (const char* date : {"2027-01-14", "2027-01-21", "2027-01-28", "2027-02-04"})
+    RunSql("insert into Agenda (ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_repeat) values "
+           "(1, ?, '20:00', '21:30', 'Choir', ?)",
+           {QString::fromLatin1(date), QStringLiteral("A%1").arg(head)});
+  RunSql("update Agenda set ag_start = '19:00' where ag_date = '2027-01-21' and ag_subject = 'Choir'");
+  RunSql("delete from Agenda where ag_date = '2027-01-28' and ag_subject = 'Choir'");
+  const QList<qint64> ids = Ids("select ag_id from Agenda where ag_subject = 'Choir' order by ag_date");
+  ASSERT_EQ(ids.size(), 4);
+  const CardExportResult result = ExportCards(t.db(), SearchKind::kAgenda, ids, Path("choir.ics"));
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.written, 2);
+  const QByteArray text = ReadAll(Path("choir.ics"));
+  EXPECT_EQ(text.count("BEGIN:VEVENT"), 2);
+  EXPECT_TRUE(text.contains("RRULE:FREQ=WEEKLY;UNTIL=20270207T235900")) << text.toStdString();
+  EXPECT_TRUE(text.contains("EXDATE:20270121T200000")) << text.toStdString();
+  EXPECT_TRUE(text.contains("EXDATE:20270128T200000")) << text.toStdString();
+  const CalendarFile back = ParseICalendar(text, QDate(2026, 12, 12));
+  ASSERT_EQ(back.events.size(), 2);
+  EXPECT_EQ(back.events[0].dates, (QList<QDate>{QDate(2027, 1, 7), QDate(2027, 1, 14), QDate(2027, 2, 4)}));
+  EXPECT_EQ(back.events[1].date, QDate(2027, 1, 21));
+  EXPECT_EQ(back.events[1].start, "19:00");
+
+  // Without its head a repetition is an appointment like any other.
+  EXPECT_EQ(ExportCards(t.db(), SearchKind::kAgenda, ids.mid(1), Path("later.ics")).written, 3);
+  EXPECT_EQ(ReadAll(Path("later.ics")).count("RRULE"), 0);
 }
 
 TEST_F(CardExport, OnlyTheAskedRecordsInTheirOrder) {

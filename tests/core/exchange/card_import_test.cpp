@@ -118,9 +118,10 @@ TEST_F(CardImport, AContactMetAgainIsChanged) {
                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Jansen;Piet;;;\r\nTEL:038-3\r\nEND:VCARD\r\n");
   EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, path, 2).counts,
             (QStringList{"Nr of records: 2", "Nr selected: 2", "Nr of records added: 1", "Nr of records changed: 1"}));
-  // A second time both are known.
+  // A second time both are known, and found as the file has them.
   EXPECT_EQ(ImportAll(ImportKind::ContactsVCard, path, 2).counts,
-            (QStringList{"Nr of records: 2", "Nr selected: 2", "Nr of records added: 0", "Nr of records changed: 2"}));
+            (QStringList{"Nr of records: 2", "Nr selected: 2", "Nr of records added: 0", "Nr of records changed: 0",
+                         "Nr of records already there as in the file: 2"}));
 
   const RowSet rows = OpenRecords(kContactColumns);
   ASSERT_EQ(rows.Count(), 2);
@@ -179,19 +180,23 @@ TEST_F(CardImport, AppointmentsWithTheirSeries) {
                Component("VTODO", "Not an appointment", "DUE;VALUE=DATE:20261224\r\n")));
   ImportReading reading;
   const ImportOutcome outcome = ImportAll(ImportKind::AgendaICalendar, path, 2, &reading);
-  EXPECT_EQ(outcome.counts, (QStringList{"Nr of records: 5", "Nr selected: 4", "Nr of records added: 4",
-                                         "Nr of records changed: 0", "Nr of repetitions added: 3"}));
-  const QString elders = "\"Elders\" on 2026-12-01 repeats in a way that cannot be kept; only its first date is read.";
+  EXPECT_EQ(outcome.counts.join('|').toStdString(),
+            "Nr of records: 5|Nr selected: 4|Nr of records added: 4|Nr of records changed: 0|"
+            "Nr of repetitions added: 3|Nr of single appointments made from repeat rules and days: 5");
+  // Every other week is no series here: each of its dates becomes an appointment of its own.
+  const QString elders = "Line 21: \"Elders\" repeats in a way that no series here holds: 5 single appointments "
+                         "from 01-Dec-2026 to 26-Jan-2027.";
   EXPECT_EQ(outcome.notes, QStringList{elders});
   EXPECT_EQ(reading.notes, (QStringList{elders, "Appointment 5 on 22-Dec-2026 has no subject and is skipped."}));
   ASSERT_EQ(reading.records.size(), 4);
   EXPECT_EQ(reading.records[0].listText, "21-Dec-2026 10:00  Visit Anna");
+  EXPECT_EQ(reading.records[2].listText, "01-Dec-2026 19:30  Elders (5 dates)");
   EXPECT_EQ(reading.records[3].listText, "25-Dec-2026  Christmas");
 
   const RowSet rows = OpenRecords(
       "select ag_id, ag_type_id, ag_date, ag_start, ag_end, ag_subject, ag_place, ag_notes, ag_repeat, ag_con_id, "
       "ag_place_type_id from Agenda order by ag_id");
-  ASSERT_EQ(rows.Count(), 7);
+  ASSERT_EQ(rows.Count(), 11);
   const QString choir = rows.At(1, 0).toString();
   const QString repetition = "A" + choir;
   const QList<QStringList> expected = {
@@ -202,6 +207,10 @@ TEST_F(CardImport, AppointmentsWithTheirSeries) {
       {"2", "2026-12-17", "20:00", "22:00", "Choir", "", "<null>", repetition, "0", "1"},
       {"2", "2026-12-24", "20:00", "22:00", "Choir", "", "<null>", repetition, "0", "1"},
       {"2", "2026-12-01", "19:30", "", "Elders", "", "<null>", "<null>", "0", "1"},
+      {"2", "2026-12-15", "19:30", "", "Elders", "", "<null>", "<null>", "0", "1"},
+      {"2", "2026-12-29", "19:30", "", "Elders", "", "<null>", "<null>", "0", "1"},
+      {"2", "2027-01-12", "19:30", "", "Elders", "", "<null>", "<null>", "0", "1"},
+      {"2", "2027-01-26", "19:30", "", "Elders", "", "<null>", "<null>", "0", "1"},
       {"2", "2026-12-25", "", "", "Christmas", "", "<null>", "<null>", "0", "1"},
   };
   for (int r = 0; r < rows.Count(); ++r) EXPECT_EQ(Row(rows, r).mid(1), expected[r]) << r;

@@ -186,6 +186,15 @@ TEST_F(ImportFiles, EveryFaultIsFoundWhileReadingAndNothingIsWritten) {
                                                                     ";20-12-2026;\n")});
   EXPECT_TRUE(cut.Ok());
   EXPECT_EQ(cut.notes, QStringList{"Line 2, Action: cut to 50 characters."});
+
+  // A transaction whose row ends before its class would be stored without one, which the
+  // transaction screen refuses: the row is refused here, with its line.
+  const ImportReading shortRow = ReadImportFile(
+      CurrentDatabase(), {ImportKind::TransactionsCsv,
+                          File("t.csv", "Date;Amount;Trans;Description;Notes;Class;Parish;Field1;Field2\n"
+                                        "20-12-2026;10,00;1;Gift;;Gifts;;;\n21-12-2026;5,00;1;Gift;thanks\n")});
+  EXPECT_EQ(shortRow.errors,
+            QStringList{"Line 3, Class: the row ends before this column (it has 5 of the file's 9 columns)."});
 }
 
 TEST_F(ImportFiles, ACancelledImportLeavesNothing) {

@@ -69,10 +69,24 @@ TEST(ImportReport, EachKindOfProblemHasItsOwnExplanation) {
   }
 
   ImportReading fine;
+  fine.records << ImportRecord{};
   EXPECT_TRUE(ReportReading(fine).ok);
   EXPECT_TRUE(ReportReading(fine).results.isEmpty());
   fine.notes << "Line 4, Subject: cut to 50 characters.";
   EXPECT_EQ(ReportReading(fine).results, "Please note before you import:\nLine 4, Subject: cut to 50 characters.");
+
+  // A file with nothing to import says so, and sends to the notes when they say why.
+  ImportReading empty;
+  ReadingReport report = ReportReading(empty);
+  EXPECT_FALSE(report.ok);
+  EXPECT_EQ(std::make_tuple(report.messageKind, report.message, report.showResults),
+            std::make_tuple(static_cast<int>(kNote), QString("The file holds nothing to import."), false));
+  empty.notes << "Card 1 has no name and is skipped.";
+  report = ReportReading(empty);
+  EXPECT_EQ(std::make_tuple(report.message, report.showResults),
+            std::make_tuple(QString("The file holds nothing to import.\r\nPlease see the results screen for details"),
+                            true));
+  EXPECT_EQ(report.results, "Please note before you import:\nCard 1 has no name and is skipped.");
 }
 
 TEST(ImportReport, TheOutcomeListsNotesBeforeTheCounts) {

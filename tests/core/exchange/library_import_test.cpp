@@ -294,6 +294,22 @@ TEST_F(LibraryImport, ExchangeFileMissingOrOfAnotherKind) {
       ->RunSql("create table lib (" + kExchangeColumns.mid(0, 22).join(", ") + ")");
   EXPECT_EQ(errors(partial), (QStringList{"Your import file does not contain all required fields.",
                                           "These are the missing fields:", "libdoc_rtext"}));
+
+  // A foreign file's view is its maker's query, which may never end: only a table named lib is
+  // read, and one of more rows than a library holds is refused before its rows are read.
+  const QString endless = dir.filePath("endless.sqlite");
+  Database::Open(endless, Database::Mode::Create)
+      ->RunSql("create view lib as with recursive n(x) as (select 1 union all select x + 1 from n) select x from n");
+  EXPECT_EQ(errors(endless), QStringList{"The file endless.sqlite is not an exchange file: it has no table lib."});
+  const QString crowded = dir.filePath("crowded.sqlite");
+  {
+    const auto file = Database::Open(crowded, Database::Mode::Create);
+    file->RunSql("create table lib (x)");
+    file->RunSql("insert into lib with recursive n(x) as (select 1 union all select x + 1 from n where x < 100001) "
+                 "select x from n");
+  }
+  EXPECT_EQ(errors(crowded), QStringList{"The exchange file crowded.sqlite holds 100001 records, more than the 100000 "
+                                         "an import takes."});
 }
 
 }  // namespace

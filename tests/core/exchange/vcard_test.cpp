@@ -119,6 +119,30 @@ TEST(VCard, ReadsQuotedPrintableValues) {
   EXPECT_EQ(zoe.email, "zoe=example@example.net");
 }
 
+// A writer that folds at 75 octets may cut a character of two bytes in half. The folds are
+// joined before the file is decoded, so that card and every other keep their letters; a file
+// in the Windows code page is still read as one, and a file cut short inside its last card is
+// refused with the card's line rather than read without it.
+TEST(VCard, FoldsAreJoinedBeforeTheTextIsDecoded) {
+  QStringList problems, errors;
+  QList<VCardPerson> people = ParseVCards(QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xC3\r\n \x98"
+                                                     "deg\xC3\xA5rd;Zo\xC3\xAB;;;\r\nNOTE:caf\xC3\r\n\t\xA9\r\n"
+                                                     "END:VCARD\r\nBEGIN:VCARD\r\nN:Smit;Jos\xC3\xA9;;;\r\nEND:VCARD\r\n"),
+                                          &problems, &errors);
+  ASSERT_EQ(people.size(), 2);
+  EXPECT_EQ(QStringList({people[0].familyName, people[0].givenName, people[0].note, people[1].givenName}),
+            QStringList({"Ødegård", "Zoë", "café", "José"}));
+  EXPECT_TRUE(problems.isEmpty() && errors.isEmpty());
+
+  people = ParseVCards(QByteArray("BEGIN:VCARD\r\nN:M\xFCller;J\xF6\r\n rg;;;\r\nEND:VCARD\r\n"), &problems, &errors);
+  ASSERT_EQ(people.size(), 1);
+  EXPECT_EQ(people[0].familyName + " " + people[0].givenName, "Müller Jörg");
+
+  people = ParseVCards(QByteArray("BEGIN:VCARD\r\nN:Smit;;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Bakker;Anna;;;\r\n"),
+                       &problems, &errors);
+  EXPECT_EQ(errors, QStringList{"Line 4: the last card has no end (END:VCARD); the file may have been cut short."});
+}
+
 TEST(VCard, WrittenCardsReadBackEqual) {
   const VCardPerson sample = Sample();
   const QString card = WriteVCard(sample);

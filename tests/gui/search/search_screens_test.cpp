@@ -128,7 +128,9 @@ TEST_F(SearchScreens, ATwoCriteriaContactSearchIsCountedListedOpenedAndExported)
   Tick(search->CriteriaRow(1).list, member);
   dialogs_.AnswerNext(Dialogs::Answer::Yes);
   Click(search, "next");
-  EXPECT_EQ(dialogs_.LastText(), "Do you want to export the selected information to the export file?");
+  EXPECT_EQ(dialogs_.Texts().mid(dialogs_.Texts().size() - 2),
+            (QStringList{"Do you want to export the selected information to the export file?",
+                         "The export file has been created."}));
   EXPECT_FALSE(ShownWindow(screen::kSearchResults));
   EXPECT_FALSE(ShownWindow(screen::kSearch));
   QFile csv(file);

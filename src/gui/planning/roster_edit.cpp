@@ -17,7 +17,9 @@
 #include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
 #include "core/planning/services.h"
+#include "core/records/data_events.h"
 #include "core/records/error_report.h"
+#include "core/records/lists_of_values.h"
 #include "core/records/settings.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/form_builder.h"
@@ -50,6 +52,32 @@ RosterEdit::RosterEdit(QWidget* parent)
       this);
   intro->setWordWrap(true);
   AddAboveForm(intro);
+
+  // Parishes and churches are names only the user knows: a new database has none, and a service
+  // is not planned before it has a parish. Say where they are added, and offer to go there.
+  parishHint_ = new QWidget(this);
+  parishHint_->setObjectName(QStringLiteral("no_parishes"));
+  auto* hintRow = new QHBoxLayout(parishHint_);
+  hintRow->setContentsMargins(0, 0, 0, 0);
+  auto* hintText = new QLabel(
+      QStringLiteral("There are no parishes yet. You add your parishes and churches in Settings, under Lists of "
+                     "values (\"Parishes\" and \"Churches\")."),
+      parishHint_);
+  hintText->setWordWrap(true);
+  hintRow->addWidget(hintText, 1);
+  auto* addParishes = new QPushButton(QStringLiteral("&Add parishes..."), parishHint_);
+  addParishes->setObjectName(QStringLiteral("add_parishes"));
+  addParishes->setToolTip(QStringLiteral("Open the lists of values at the parishes."));
+  addParishes->setAutoDefault(false);
+  hintRow->addWidget(addParishes);
+  parishHint_->hide();
+  AddAboveForm(parishHint_);
+  connect(addParishes, &QPushButton::clicked, this,
+          Guarded([] { OpenScreen(screen::kSetup, SetupOpening{1, QStringLiteral("PlaceTypes")}.Text()); }));
+  AtOpen([this] { ShowParishHint(); });
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this](const QString& table, qint64) {
+    if (table == QLatin1String("PlaceTypes") && IsActive()) RunGuarded([this] { ShowParishHint(); });
+  });
 
   FormBuilder form(this);
   const QString roster = QStringLiteral("roster");
@@ -140,6 +168,11 @@ RosterEdit::RosterEdit(QWidget* parent)
 }
 
 void RosterEdit::AfterLoad() { UpdateButtons(); }
+
+void RosterEdit::ShowParishHint() {
+  parishHint_->setVisible(HasCurrentDatabase() &&
+                          QueryValue(QStringLiteral("select count(*) from PlaceTypes where type_id > 1"))->toInt() == 0);
+}
 
 void RosterEdit::ApplyDefaults() {
   for (QComboBox* list : {sermon_, year_, place_, church_}) Fields().SetValueOf(list, 1);

@@ -40,6 +40,7 @@ class RosterEdit : public RecordScreen {
   void GoToReadings();
   void GoToTransactions();
   void GoToNote();
+  void ShowParishHint();
 
   DateField* date_;
   QCheckBox* free_;
@@ -55,6 +56,7 @@ class RosterEdit : public RecordScreen {
   QLabel* spec1Label_;
   QLabel* spec2Label_;
   QPlainTextEdit* notes_;
+  QWidget* parishHint_;
   QPushButton* copy_;
   QPushButton* library_;
   QPushButton* readings_;

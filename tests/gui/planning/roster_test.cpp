@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/planning/schedule_days.h"
+#include "core/records/lists_of_values.h"
 #include "core/records/settings.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
@@ -284,4 +286,38 @@ TEST_F(RosterScreens, NoDutyEmptiesTheService) {
   EXPECT_EQ(list->Grid()->RowCount(), 0);
   ShowPart(list, 2);
   EXPECT_EQ(Rows(list), QStringList({"03-Jan-2027|10:00|11:00||"}));
+}
+
+// A new database has no parishes: the service screen says where they are added, goes there, and
+// offers a parish added meanwhile without being opened again.
+TEST_F(RosterScreens, WithoutParishesTheServiceSaysWhereToAddThem) {
+  RunSql("delete from PlaceTypes where type_id > 1");
+  List();
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  RecordScreen* add = Service();
+  ASSERT_TRUE(add);
+  QWidget* hint = add->findChild<QWidget*>("no_parishes");
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->findChild<QLabel*>()->text().contains("Lists of values"));
+
+  Click(add, "add_parishes");
+  auto* setup = ShownWindow<QWidget>("setup");
+  ASSERT_TRUE(setup);
+  EXPECT_EQ(setup->findChild<QTabWidget*>("tabs")->currentIndex(), 1);
+  EXPECT_EQ(Field<QComboBox>(setup, "lists")->currentText(), "Parishes");
+
+  ListRow parish;
+  parish.description = "Emmaus";
+  StoreListRow(t.db(), "PlaceTypes", parish);
+  EXPECT_FALSE(hint->isVisible());
+  auto* parishes = Field<QComboBox>(add, "rost_place_type_id");
+  EXPECT_GE(parishes->findData(parish.id), 0);
+  EXPECT_EQ(parishes->currentIndex(), 0);  // offered, not chosen
+
+  // A parish in the list: nothing to say.
+  dialogs.AnswerNext(Dialogs::Answer::Yes);  // the settings screen asks before it closes
+  vilmara::testing::CloseWindowsBut();
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  EXPECT_FALSE(Service()->findChild<QWidget*>("no_parishes")->isVisible());
 }

@@ -97,8 +97,8 @@ RosterEdit::RosterEdit(QWidget* parent)
     time->setMinimumContentsLength(5);
     time->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     time->setMaxVisibleItems(16);
-    connect(time->lineEdit(), &QLineEdit::editingFinished, this, [this, time] { ValidateTimePair(start_, end_, time); });
-    connect(time, &QComboBox::activated, this, [this, time] { ValidateTimePair(start_, end_, time); });
+    connect(time->lineEdit(), &QLineEdit::editingFinished, this, [this, time] { FollowServiceTimes(time); });
+    connect(time, &QComboBox::activated, this, [this, time] { FollowServiceTimes(time); });
   }
   AtOpen([this] {
     for (QComboBox* time : {start_, end_}) {
@@ -169,6 +169,13 @@ RosterEdit::RosterEdit(QWidget* parent)
 
 void RosterEdit::AfterLoad() { UpdateButtons(); }
 
+void RosterEdit::FollowServiceTimes(QComboBox* changed) {
+  if (!ValidateTimePair(start_, end_, changed) || start_->currentText().isEmpty()) return;
+  // The time lists let the end follow the start; a service without an end of its own lasts an hour.
+  const ServiceTimes times = NormalizeServiceTimes(start_->currentText(), end_->currentText());
+  if (times.end != end_->currentText()) end_->setEditText(times.end);
+}
+
 void RosterEdit::ShowParishHint() {
   parishHint_->setVisible(HasCurrentDatabase() &&
                           QueryValue(QStringLiteral("select count(*) from PlaceTypes where type_id > 1"))->toInt() == 0);
@@ -211,7 +218,15 @@ bool RosterEdit::CheckBeforeSave() {
   return true;
 }
 
-QString RosterEdit::MissingFields() const { return date_->IsEmpty() ? QStringLiteral("Date") : QString(); }
+QString RosterEdit::MissingFields() const {
+  QStringList missing;
+  if (date_->IsEmpty()) missing << QStringLiteral("Date");
+  // A service with a time is a planned service, and the schedule and the library's links find a
+  // planned service by its parish: without one it would be on no list. A day off keeps its times.
+  if (!free_->isChecked() && !start_->currentText().trimmed().isEmpty() && Fields().ValueOf(place_).toLongLong() <= 1)
+    missing << QStringLiteral("Parish");
+  return missing.join(QStringLiteral(", "));
+}
 
 void RosterEdit::Back() {
   if (!IsActive() || Mode() != QLatin1Char('D')) {

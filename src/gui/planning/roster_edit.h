@@ -41,6 +41,7 @@ class RosterEdit : public RecordScreen {
   void GoToTransactions();
   void GoToNote();
   void ShowParishHint();
+  void FollowServiceTimes(QComboBox* changed);
 
   DateField* date_;
   QCheckBox* free_;

@@ -321,3 +321,36 @@ TEST_F(RosterScreens, WithoutParishesTheServiceSaysWhereToAddThem) {
   ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
   EXPECT_FALSE(Service()->findChild<QWidget*>("no_parishes")->isVisible());
 }
+
+// A start time brings an end an hour later, not the start again; a time makes the service a
+// planned one, which needs its parish to be found on the schedule and in the library's links.
+TEST_F(RosterScreens, AServiceWithATimeLastsAnHourAndNeedsItsParish) {
+  List();
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  RecordScreen* add = Service();
+  ASSERT_TRUE(add);
+  Field<DateField>(add, "rost_date")->Edit()->setText("10-01-2027");
+  auto* start = Field<QComboBox>(add, "rost_time");
+  start->setEditText("10:00");
+  emit start->lineEdit()->editingFinished();
+  EXPECT_EQ(Field<QComboBox>(add, "rost_end")->currentText(), "11:00");
+
+  dialogs.AnswerNext(Dialogs::Answer::No);  // stay, and mend it
+  QTest::mouseClick(add->BackButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogs.LastText().startsWith("It is not possible to save this information (incomplete entry)."));
+  EXPECT_TRUE(dialogs.LastText().contains("Parish"));
+  EXPECT_FALSE(dialogs.LastText().contains("Date"));
+  EXPECT_EQ(QueryValue("select count(*) from Roster")->toInt(), 0);
+
+  Choose(add, "rost_place_type_id", north);
+  QTest::mouseClick(add->BackButton(), Qt::LeftButton);
+  EXPECT_FALSE(Service());
+  EXPECT_EQ(QueryList("select rost_time || '-' || rost_end from Roster"), "10:00-11:00");
+
+  // A day without a time is a day left empty for later: it needs no parish.
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  Field<DateField>(Service(), "rost_date")->Edit()->setText("17-01-2027");
+  QTest::mouseClick(Service()->BackButton(), Qt::LeftButton);
+  EXPECT_FALSE(Service());
+  EXPECT_EQ(QueryValue("select count(*) from Roster")->toInt(), 2);
+}

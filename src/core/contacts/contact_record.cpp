@@ -1,5 +1,7 @@
 #include "core/contacts/contact_record.h"
 
+#include "core/base/dates.h"
+
 #include <QUrlQuery>
 #include <cmath>
 
@@ -17,10 +19,6 @@ QString ContactCaption(qint64 id, const QString& firstName, const QString& surna
 QString ContactMissingFields(qint64 typeId, const QString& surname) {
   if (typeId <= 1 || surname.trimmed().isEmpty()) return QStringLiteral("Type;Family name");
   return {};
-}
-
-int WholeYearsBetween(const QDate& from, const QDate& to) {
-  return static_cast<int>(std::trunc(static_cast<double>(from.daysTo(to)) / 365.25));
 }
 
 QString BirthdayTooltip(const QDate& birthday, const QDate& deathday, const QDate& today) {

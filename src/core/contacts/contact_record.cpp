@@ -17,8 +17,10 @@ QString ContactCaption(qint64 id, const QString& firstName, const QString& surna
 }
 
 QString ContactMissingFields(qint64 typeId, const QString& surname) {
-  if (typeId <= 1 || surname.trimmed().isEmpty()) return QStringLiteral("Type;Family name");
-  return {};
+  QStringList missing;
+  if (typeId <= 1) missing << QStringLiteral("Type");
+  if (surname.trimmed().isEmpty()) missing << QStringLiteral("Family name");
+  return missing.join(QLatin1Char(';'));
 }
 
 QString BirthdayTooltip(const QDate& birthday, const QDate& deathday, const QDate& today) {

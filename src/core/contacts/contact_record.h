@@ -17,8 +17,8 @@ class Database;
 // space and the surname.
 QString ContactCaption(qint64 id, const QString& firstName, const QString& surname);
 
-// The required fields: "Type;Family name" when the type (a list row above 1) or the surname
-// is blank, else "".
+// The required fields that are blank, joined with ";": "Type" (no list row above 1),
+// "Family name", both, or "".
 QString ContactMissingFields(qint64 typeId, const QString& surname);
 
 // The tooltip of a birthday field: "Age: N year" at today, or "Deceased on: N year" (the age

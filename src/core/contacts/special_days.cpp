@@ -118,6 +118,13 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Spe
   RebuildSpecialDays(db, baseDate, days, Settings(), progress);
 }
 
+SpecialDaysWindow SpecialDaysWindowOf(const QDate& baseDate, int days) {
+  // A year or more is the calendar year of the base date.
+  days = std::max(0, days);
+  if (days >= 365) return {QDate(baseDate.year(), 1, 1), QDate(baseDate.year(), 12, 31)};
+  return {baseDate, baseDate.addDays(days)};
+}
+
 void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const SettingsArray& settings,
                         const SpecialDaysProgress& progress) {
   auto report = [&](int percent) {
@@ -126,14 +133,9 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Set
   report(0);
   ProgressClose closeProgress(progress);
 
-  // The window, both ends included. A year or more is the calendar year of the base date.
-  days = std::max(0, days);
-  QDate first = baseDate;
-  QDate last = baseDate.addDays(days);
-  if (days >= 365) {
-    first = QDate(baseDate.year(), 1, 1);
-    last = QDate(baseDate.year(), 12, 31);
-  }
+  const SpecialDaysWindow window = SpecialDaysWindowOf(baseDate, days);
+  const QDate first = window.first;
+  const QDate last = window.last;
   const bool acrossYearEnd = last.year() != first.year();
 
   // Birthdays from this whole age at the base date on, days of death while no more than this
@@ -147,8 +149,8 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Set
   const int yearsDead = static_cast<int>(std::floor(Years(settings.Slot(4))));
   const QString diedFrom = IsoDate(baseDate.addYears(-(yearsDead + 1)).addDays(1));
 
-  const SqlParams window{IsoDate(first), IsoDate(last), YearText(first.year()), YearText(first.year() + 1),
-                         MonthDay(first), MonthDay(last)};
+  const SqlParams windowParams{IsoDate(first), IsoDate(last), YearText(first.year()), YearText(first.year() + 1),
+                               MonthDay(first), MonthDay(last)};
 
   Transaction transaction(db);
   db.RunSql(QStringLiteral("delete from SpecialDays"));
@@ -157,11 +159,11 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Set
   db.RunSql(DaysStatement(2, QStringLiteral("born"),
                           QStringLiteral("died is null and born is not null and (born < ?7 or always<>0)"),
                           acrossYearEnd),
-            SqlParams(window) << bornBefore);
+            SqlParams(windowParams) << bornBefore);
   report(40);
 
   db.RunSql(DaysStatement(3, QStringLiteral("died"), QStringLiteral("died >= ?7"), acrossYearEnd),
-            SqlParams(window) << diedFrom);
+            SqlParams(windowParams) << diedFrom);
   report(60);
 
   // All anniversaries in one statement, joined with the wanted ones. Each entry carries the

@@ -565,6 +565,12 @@ void Setup::Back() {
   form.showToolbar = showToolbar_->isChecked();
   for (QLineEdit* field : freeFields_) form.freeFields << field->text();
 
+  if (const QString problem = SettingsFormProblem(form); !problem.isEmpty()) {
+    // Nothing is stored: the screen stays on the settings, with what was typed.
+    tabs_->setCurrentIndex(0);
+    ShowMessage(kNote, problem);
+    return;
+  }
   // The toolbar stores its place when it closes; the flag written after that keeps it.
   if (!form.showToolbar) CloseToolbarWindow();
   try {

@@ -73,9 +73,10 @@ TEST(ContactCard, CaptionAndRequiredFields) {
   EXPECT_EQ(ContactLendingText(123, "Anna", "Visser"), "123;C;Anna Visser");
 
   EXPECT_EQ(ContactMissingFields(2, "Visser"), "");
-  EXPECT_EQ(ContactMissingFields(1, "Visser"), "Type;Family name");  // row 1 is the empty choice
-  EXPECT_EQ(ContactMissingFields(0, "Visser"), "Type;Family name");
-  EXPECT_EQ(ContactMissingFields(2, "   "), "Type;Family name");
+  EXPECT_EQ(ContactMissingFields(1, "Visser"), "Type");  // row 1 is the empty choice
+  EXPECT_EQ(ContactMissingFields(0, "Visser"), "Type");
+  EXPECT_EQ(ContactMissingFields(2, "   "), "Family name");  // only what is empty is named
+  EXPECT_EQ(ContactMissingFields(1, ""), "Type;Family name");
 }
 
 TEST(ContactCard, PostcodeSearchKeepsTheWholeTextAsOneValue) {

@@ -198,6 +198,12 @@ qint64 SundayWeekBoundaries(const QDate& from, const QDate& to) {
   return WeekStart(from).daysTo(WeekStart(to)) / 7;
 }
 
+int WholeYearsBetween(const QDate& from, const QDate& to) {
+  if (!from.isValid() || !to.isValid()) return 0;
+  const bool before = to.month() < from.month() || (to.month() == from.month() && to.day() < from.day());
+  return to.year() - from.year() - (before ? 1 : 0);
+}
+
 QDate AddMonthsClamped(const QDate& date, int months) {
   // QDate::addMonths already clamps to the last valid day of the target month.
   return date.addMonths(months);

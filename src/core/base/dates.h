@@ -41,6 +41,11 @@ int SundayWeekNumber(const QDate& date);
 // Number of Sunday-start week boundaries crossed from `from` to `to` (negative backwards).
 qint64 SundayWeekBoundaries(const QDate& from, const QDate& to);
 
+// Whole years from one date to another, counted from anniversary to anniversary: an age on a
+// birthday is one more than the day before. A 29 February counts from 1 March in other years.
+// Every age and every "years since" of the program is counted this way.
+int WholeYearsBetween(const QDate& from, const QDate& to);
+
 // Calendar month arithmetic that clamps to the last day of the month (31 Jan + 1 month -> 28/29 Feb).
 QDate AddMonthsClamped(const QDate& date, int months);
 

@@ -1,5 +1,7 @@
 #include "core/contacts/contact_record.h"
 
+#include "core/base/dates.h"
+
 #include <QUrlQuery>
 #include <cmath>
 
@@ -15,12 +17,10 @@ QString ContactCaption(qint64 id, const QString& firstName, const QString& surna
 }
 
 QString ContactMissingFields(qint64 typeId, const QString& surname) {
-  if (typeId <= 1 || surname.trimmed().isEmpty()) return QStringLiteral("Type;Family name");
-  return {};
-}
-
-int WholeYearsBetween(const QDate& from, const QDate& to) {
-  return static_cast<int>(std::trunc(static_cast<double>(from.daysTo(to)) / 365.25));
+  QStringList missing;
+  if (typeId <= 1) missing << QStringLiteral("Type");
+  if (surname.trimmed().isEmpty()) missing << QStringLiteral("Family name");
+  return missing.join(QLatin1Char(';'));
 }
 
 QString BirthdayTooltip(const QDate& birthday, const QDate& deathday, const QDate& today) {

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <optional>
 
+#include "core/base/dates.h"  // WholeYearsBetween, the ages of the tooltips
+
 namespace vilmara {
 
 class Database;
@@ -15,12 +17,9 @@ class Database;
 // space and the surname.
 QString ContactCaption(qint64 id, const QString& firstName, const QString& surname);
 
-// The required fields: "Type;Family name" when the type (a list row above 1) or the surname
-// is blank, else "".
+// The required fields that are blank, joined with ";": "Type" (no list row above 1),
+// "Family name", both, or "".
 QString ContactMissingFields(qint64 typeId, const QString& surname);
-
-// Whole years between two dates: the days divided by 365.25, the fraction cut off.
-int WholeYearsBetween(const QDate& from, const QDate& to);
 
 // The tooltip of a birthday field: "Age: N year" at today, or "Deceased on: N year" (the age
 // at death) when the death day is a date; "" without a valid birthday.

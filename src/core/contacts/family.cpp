@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/base/dates.h"
 #include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
 
@@ -49,9 +50,7 @@ qint64 FamilyDetailTarget(qint64 ownerId, qint64 relatedContactId, bool linked, 
 }
 
 int AgeInYears(const QDate& birth, const QDate& today) {
-  // The birthday counts from its own day; 29 February counts from 1 March in other years.
-  const bool before = today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day());
-  return today.year() - birth.year() - (before ? 1 : 0);
+  return WholeYearsBetween(birth, today);
 }
 
 QString AgeTooltip(const QDate& birth, const QDate& today) {

@@ -118,6 +118,13 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Spe
   RebuildSpecialDays(db, baseDate, days, Settings(), progress);
 }
 
+SpecialDaysWindow SpecialDaysWindowOf(const QDate& baseDate, int days) {
+  // A year or more is the calendar year of the base date.
+  days = std::max(0, days);
+  if (days >= 365) return {QDate(baseDate.year(), 1, 1), QDate(baseDate.year(), 12, 31)};
+  return {baseDate, baseDate.addDays(days)};
+}
+
 void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const SettingsArray& settings,
                         const SpecialDaysProgress& progress) {
   auto report = [&](int percent) {
@@ -126,29 +133,24 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Set
   report(0);
   ProgressClose closeProgress(progress);
 
-  // The window, both ends included. A year or more is the calendar year of the base date.
-  days = std::max(0, days);
-  QDate first = baseDate;
-  QDate last = baseDate.addDays(days);
-  if (days >= 365) {
-    first = QDate(baseDate.year(), 1, 1);
-    last = QDate(baseDate.year(), 12, 31);
-  }
+  const SpecialDaysWindow window = SpecialDaysWindowOf(baseDate, days);
+  const QDate first = window.first;
+  const QDate last = window.last;
   const bool acrossYearEnd = last.year() != first.year();
 
-  // Birthdays from this whole age at the base date on (ages in days / 365.25, cut off), days
-  // of death while no more than this many whole years have passed: both as a limit date, so
-  // that the statements compare dates instead of counting days per person. The limits are
-  // compared with "<" and ">=" against the stored dates, which may carry a time of day.
-  const double age = std::ceil(Years(settings.Slot(3)));
-  const qint64 ageDays = static_cast<qint64>(std::ceil(age * 365.25));
-  const QString bornBefore = IsoDate(baseDate.addDays(1 - ageDays));
-  const double yearsDead = std::floor(Years(settings.Slot(4)));
-  const qint64 deadDays = static_cast<qint64>(std::ceil((yearsDead + 1) * 365.25)) - 1;
-  const QString diedFrom = IsoDate(baseDate.addDays(-deadDays));
+  // Birthdays from this whole age at the base date on, days of death while no more than this
+  // many whole years have passed, both counted from anniversary to anniversary as every age is
+  // (WholeYearsBetween): as a limit date, so that the statements compare dates instead of
+  // counting per person. The limits are compared with "<" and ">=" against the stored dates,
+  // which may carry a time of day. addYears gives 28 February for a 29th in another year, so a
+  // 29 February birthday counts from 1 March.
+  const int age = static_cast<int>(std::ceil(Years(settings.Slot(3))));
+  const QString bornBefore = IsoDate(baseDate.addYears(-age).addDays(1));
+  const int yearsDead = static_cast<int>(std::floor(Years(settings.Slot(4))));
+  const QString diedFrom = IsoDate(baseDate.addYears(-(yearsDead + 1)).addDays(1));
 
-  const SqlParams window{IsoDate(first), IsoDate(last), YearText(first.year()), YearText(first.year() + 1),
-                         MonthDay(first), MonthDay(last)};
+  const SqlParams windowParams{IsoDate(first), IsoDate(last), YearText(first.year()), YearText(first.year() + 1),
+                               MonthDay(first), MonthDay(last)};
 
   Transaction transaction(db);
   db.RunSql(QStringLiteral("delete from SpecialDays"));
@@ -157,11 +159,11 @@ void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const Set
   db.RunSql(DaysStatement(2, QStringLiteral("born"),
                           QStringLiteral("died is null and born is not null and (born < ?7 or always<>0)"),
                           acrossYearEnd),
-            SqlParams(window) << bornBefore);
+            SqlParams(windowParams) << bornBefore);
   report(40);
 
   db.RunSql(DaysStatement(3, QStringLiteral("died"), QStringLiteral("died >= ?7"), acrossYearEnd),
-            SqlParams(window) << diedFrom);
+            SqlParams(windowParams) << diedFrom);
   report(60);
 
   // All anniversaries in one statement, joined with the wanted ones. Each entry carries the

@@ -24,6 +24,14 @@ using SpecialDaysProgress = std::function<void(const QString& text, int percent)
 // All of it is one transaction: when a statement fails, the previous days stay as they were
 // and the error reaches the caller.
 void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const SpecialDaysProgress& progress = {});
+
+// The days a rebuild covers, both ends included: the base date and `days` after it, or for a
+// year or more the calendar year of the base date. What the list's caption names.
+struct SpecialDaysWindow {
+  QDate first;
+  QDate last;
+};
+SpecialDaysWindow SpecialDaysWindowOf(const QDate& baseDate, int days);
 void RebuildSpecialDays(Database& db, const QDate& baseDate, int days, const SettingsArray& settings,
                         const SpecialDaysProgress& progress = {});
 

@@ -83,8 +83,8 @@ ServiceTimes NormalizeServiceTimes(const QString& start, const QString& end) {
   t.start = *from;
   const auto until = NormalizeTime(end.trimmed());
   t.end = until ? *until : QString();
-  // Compared as text: an empty end counts as earlier.
-  if (t.start > t.end) {
+  // Compared as text: an empty end counts as earlier; an end at the start is no end either.
+  if (t.start >= t.end) {
     const int hour = (t.start.left(2).toInt() + 1) % 24;
     t.end = QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(t.start.right(2));
   }

@@ -54,7 +54,7 @@ class SettingsArray;
 int PlanningMonths(const SettingsArray& settings);
 
 // The times of a service as they are stored: a start time that is not a time is cleared, and
-// with it the end time; an end time that is empty or before the start becomes the start plus
+// with it the end time; an end time that is empty, at or before the start becomes the start plus
 // one hour (23:30 gives 00:30: a service that runs past midnight).
 struct ServiceTimes {
   QString start;

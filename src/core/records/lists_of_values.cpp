@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/db/database.h"
+#include "core/records/data_events.h"
 #include "core/records/money.h"
 #include "core/db/schema.h"
 
@@ -95,6 +96,7 @@ void StoreListRow(Database& db, const QString& table, ListRow& row) {
                 {row.description, sort, row.group, taxed, rate});
       row.id = db.LastInsertId();
     }
+    DataEvents::Instance().Announce(written, row.id);
     return;
   }
   if (row.id > 0) {
@@ -104,6 +106,8 @@ void StoreListRow(Database& db, const QString& table, ListRow& row) {
     db.RunSql(QStringLiteral("insert into %1 (type_val, type_srt) values (?, ?)").arg(written), {row.description, sort});
     row.id = db.LastInsertId();
   }
+  // The choices that offer this list show the line at once, in every open screen.
+  DataEvents::Instance().Announce(written, row.id);
 }
 
 void DeleteListRow(Database& db, const QString& table, qint64 id) {
@@ -111,6 +115,28 @@ void DeleteListRow(Database& db, const QString& table, qint64 id) {
   // Row 1 is the empty choice every reference defaults to; it is never deleted.
   if (id <= 1) return;
   db.RunSql(QStringLiteral("delete from %1 where type_id=?").arg(WrittenTable(table)), {id});
+  DataEvents::Instance().Announce(WrittenTable(table), id);
+}
+
+QString SetupOpening::Text() const {
+  return list.isEmpty() ? QString::number(tab) : QStringLiteral("%1;%2").arg(tab).arg(list);
+}
+
+std::optional<SetupOpening> SetupOpening::Parse(const QString& text) {
+  const QStringList parts = text.trimmed().split(QLatin1Char(';'));
+  SetupOpening opening;
+  if (parts.size() > 2) return std::nullopt;
+  if (!parts[0].isEmpty()) {
+    bool ok = false;
+    opening.tab = parts[0].toInt(&ok);
+    if (!ok || opening.tab < 0 || opening.tab > 2) return std::nullopt;
+  }
+  if (parts.size() == 2) {
+    for (const ValueList& list : EditableLists())
+      if (!list.IsSeparator() && list.table == parts[1]) opening.list = list.table;
+    if (opening.list.isEmpty()) return std::nullopt;
+  }
+  return opening;
 }
 
 QString RateText(qint64 units) {

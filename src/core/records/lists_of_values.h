@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vilmara {
 
@@ -19,6 +20,17 @@ struct ValueList {
 const QList<ValueList>& EditableLists();
 // The same as "a;b;-;c" for FillChoices.
 QString EditableListChoices();
+
+// How the settings screen is opened: the tab (0 settings, 1 lists of values, 2 free fields) and,
+// on the lists tab, the list to show first. Its text is the tab number, followed by ";" and the
+// list's table when one is named ("1;PlaceTypes"); an empty text is tab 0.
+struct SetupOpening {
+  int tab = 0;
+  QString list;
+  QString Text() const;
+  // Nothing for a text that is not an opening of the screen (an unknown tab or list).
+  static std::optional<SetupOpening> Parse(const QString& text);
+};
 
 // True for the income and expense lists, whose rows carry a group, a taxed part and a rate.
 bool IsTaxList(const QString& table);

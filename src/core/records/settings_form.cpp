@@ -1,5 +1,7 @@
 #include "core/records/settings_form.h"
 
+#include <QRegularExpression>
+
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/records/lists_of_values.h"
@@ -50,6 +52,41 @@ void SaveSettingsForm(Database& db, SettingsArray& settings, const SettingsForm&
 }
 
 int UserNameLimit() { return ColumnLimit(QStringLiteral("Library"), QStringLiteral("lib_author")); }
+
+QString SettingsFormProblem(const SettingsForm& form) {
+  struct NumberField {
+    const QString& text;
+    const char* label;
+    double lowest;
+    double highest;
+  };
+  // Limits that keep every screen working: no special days is not a window of 0 days, and a
+  // time list needs a working day and a step that fits in it.
+  const NumberField fields[] = {
+      {form.birthdaysFrom, "Remind me of birthdays as of", 0, 150},
+      {form.deceasedUntil, "Remind me of deceased until", 0, 100},
+      {form.daysAhead, "Remind me of special days", 1, 366},
+      {form.dayFrom, "My working day is from", 0, 23},
+      {form.dayTo, "to", 1, 24},
+      {form.interval, "interval (min)", 5, 120},
+      {form.monthsAhead, "I plan my schedule", 1, 60},
+  };
+  // A number may be followed by a word ("15 minutes"), as it always could.
+  static const QRegularExpression startsWithNumber(QStringLiteral("^\\s*\\d"));
+  for (const NumberField& f : fields) {
+    if (f.text.trimmed().isEmpty()) continue;  // left empty, as a new file's settings are
+    const double value = LeadingValue(f.text);
+    if (!startsWithNumber.match(f.text).hasMatch() || value < f.lowest || value > f.highest)
+      return QStringLiteral("You have to enter a number from %1 to %2 in the field \"%3\".")
+          .arg(f.lowest)
+          .arg(f.highest)
+          .arg(QLatin1String(f.label));
+  }
+  if (!form.dayFrom.trimmed().isEmpty() && !form.dayTo.trimmed().isEmpty() &&
+      LeadingValue(form.dayTo) <= LeadingValue(form.dayFrom))
+    return QStringLiteral("The working day has to end after it begins.");
+  return {};
+}
 
 QString FreeFieldsSlot(const QStringList& fields) {
   QStringList cleaned;

@@ -32,6 +32,11 @@ SettingsForm ReadSettingsForm(const SettingsArray& settings);
 // reads the settings back.
 void SaveSettingsForm(Database& db, SettingsArray& settings, const SettingsForm& form);
 
+// Why the form cannot be stored as typed, or "": a number field that does not begin with a
+// number ("abc"), or whose number is outside the limits the program works with. A field left
+// empty is not a problem.
+QString SettingsFormProblem(const SettingsForm& form);
+
 // Slot 21 from the 13 free fields: a field blank after trimming becomes "Field" + its number,
 // and ";" is removed from every field (it separates them).
 QString FreeFieldsSlot(const QStringList& fields);

@@ -13,7 +13,8 @@ struct StarterList {
   std::initializer_list<const char*> values;
 };
 
-// In the order the choice lists show them; the order column keeps that order.
+// In the order the choice lists show them; the order column keeps that order. Parishes and
+// churches are left empty: only the user knows their names, and the service screen asks for them.
 const StarterList kLists[] = {
     {"ContactTypes", {"Member household", "Other household", "Colleague", "Organisation", "Supplier"}},
     // One list for the kinds of appointment and of communication.
@@ -27,6 +28,24 @@ const StarterList kLists[] = {
      {"Son", "Daughter", "Father", "Mother", "Brother", "Sister", "Grandson", "Granddaughter", "Foster child",
       "Son-in-law", "Daughter-in-law"}},
     {"MaritalTypes", {"Married", "Single", "Widowed", "Divorced", "Living together"}},
+    // The books in the order of the Bible, so that a reference can be typed from the first day.
+    {"BibleTypes",
+     {"Genesis",      "Exodus",        "Leviticus",       "Numbers",         "Deuteronomy",  "Joshua",
+      "Judges",       "Ruth",          "1 Samuel",        "2 Samuel",        "1 Kings",      "2 Kings",
+      "1 Chronicles", "2 Chronicles",  "Ezra",            "Nehemiah",        "Esther",       "Job",
+      "Psalms",       "Proverbs",      "Ecclesiastes",    "Song of Songs",   "Isaiah",       "Jeremiah",
+      "Lamentations", "Ezekiel",       "Daniel",          "Hosea",           "Joel",         "Amos",
+      "Obadiah",      "Jonah",         "Micah",           "Nahum",           "Habakkuk",     "Zephaniah",
+      "Haggai",       "Zechariah",     "Malachi",         "Matthew",         "Mark",         "Luke",
+      "John",         "Acts",          "Romans",          "1 Corinthians",   "2 Corinthians", "Galatians",
+      "Ephesians",    "Philippians",   "Colossians",      "1 Thessalonians", "2 Thessalonians", "1 Timothy",
+      "2 Timothy",    "Titus",         "Philemon",        "Hebrews",         "James",        "1 Peter",
+      "2 Peter",      "1 John",        "2 John",          "3 John",          "Jude",         "Revelation"}},
+    {"SermonTypes",
+     {"Morning service", "Evening service", "Holy Communion", "Baptism", "Wedding", "Funeral", "Christmas",
+      "Good Friday", "Easter", "Ascension Day", "Pentecost", "Youth service"}},
+    {"YearTypes", {"Year A", "Year B", "Year C"}},
+    {"NoteTypes", {"General", "Memo", "Minutes", "Idea", "Sermon outline"}},
 };
 
 struct StarterSlot {

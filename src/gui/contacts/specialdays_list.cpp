@@ -171,8 +171,10 @@ void SpecialdaysList::FillGrid() {
 }
 
 QString SpecialdaysList::CaptionBase() const {
-  return QStringLiteral("Special days of ") + DisplayDate(base_) + QStringLiteral(" until ") +
-         DisplayDate(base_.addDays(PeriodDays()));
+  // What the list holds: a year ahead is the calendar year of the base date.
+  const SpecialDaysWindow window = SpecialDaysWindowOf(base_, PeriodDays());
+  return QStringLiteral("Special days of ") + DisplayDate(window.first) + QStringLiteral(" until ") +
+         DisplayDate(window.last);
 }
 
 void SpecialdaysList::ApplyFilter() {

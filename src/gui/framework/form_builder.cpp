@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/db/database.h"
+#include "core/records/data_events.h"
+#include "core/records/error_report.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/record_screen.h"
@@ -310,6 +313,17 @@ QComboBox* FormBuilder::Choice(const QString& column, const QString& label, cons
   field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   // The list is read when the screen opens: building a screen never reads the database.
   AtOpen([field, listTable] { FillListChoice(field, listTable); });
+  // A line added to the list meanwhile (in the settings, say) is offered at once; the chosen value stays.
+  QObject::connect(&DataEvents::Instance(), &DataEvents::DataChanged, field,
+                   [field, listTable](const QString& table, qint64) {
+                     if (table != listTable || field->count() == 0 || !HasCurrentDatabase()) return;
+                     try {
+                       const QSignalBlocker quiet(field);
+                       FillListChoice(field, listTable);
+                     } catch (const DbError& e) {
+                       ReportError(QString(), e.Message());
+                     }
+                   });
   return Add(field, column, label, false);
 }
 

@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "core/base/dialogs.h"
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/library/bible_refs.h"
+#include "core/records/data_events.h"
+#include "gui/framework/guard.h"
 #include "gui/framework/form_builder.h"
 
 namespace vilmara {
@@ -23,6 +26,12 @@ BibleEdit::BibleEdit(QWidget* parent)
   refs.AddRow(QStringLiteral("&Bible book"), book_);
   BindField(book_, QStringLiteral("bible_type_id"), {QStringLiteral("Bible book"), false});
   AtOpen([this] { FillBooks(); });
+  // A book added in the settings meanwhile is offered at once.
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this](const QString& table, qint64) {
+    if (table != QLatin1String("BibleTypes") || !IsActive()) return;
+    const QSignalBlocker quiet(book_);
+    RunGuarded([this] { FillBooks(); });
+  });
   // The passage as typed; it is checked and turned into codes when stored.
   from_ = new QLineEdit(refs.Area());
   from_->setObjectName(QStringLiteral("from"));

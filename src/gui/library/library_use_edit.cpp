@@ -10,6 +10,7 @@
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/library/library_uses.h"
+#include "core/records/data_events.h"
 #include "gui/framework/form_builder.h"
 #include "gui/framework/form_rows.h"
 #include "gui/framework/guard.h"
@@ -57,6 +58,10 @@ LibraryUseEdit::LibraryUseEdit(QWidget* parent)
   ButtonRow()->addWidget(schedule);
 
   AtOpen([this] { FillServices(); });
+  // A service planned meanwhile, in the schedule, is offered at once.
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this](const QString& table, qint64) {
+    if (table == QLatin1String("Roster") && IsActive()) RunGuarded([this] { FillServices(); });
+  });
   for (QCheckBox* box : {sameSermon_, sameYear_})
     connect(box, &QCheckBox::toggled, this, Guarded([this] { FillServices(); }));
   connect(service_, &QComboBox::currentIndexChanged, this, [this] { detail_->setEnabled(Chosen() > 0); });

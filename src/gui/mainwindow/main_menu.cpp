@@ -10,10 +10,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/base/clock.h"
+#include "core/base/log.h"
+#include "core/contacts/special_days.h"
+#include "core/records/data_events.h"
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
 #include "core/records/settings.h"
@@ -96,13 +100,14 @@ MainMenu::MainMenu(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   this->layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-  // The special days were rebuilt by start-up; they are counted once.
-  try {
-    if (HasCurrentDatabase()) ShowCount(specialDays_, CountSpecialDays(CurrentDatabase()));
-  } catch (const DbError& e) {
-    ShowCount(specialDays_, -1);
-    specialDays_->setToolTip(e.Message());
-  }
+  // A date of birth, death or marriage changed, or a relation: the special days are built
+  // again once the changes of the moment have landed (an import announces many at once).
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this](const QString& table) {
+    if (table != QLatin1String("Contacts") && table != QLatin1String("Family")) return;
+    if (specialDaysDue_) return;
+    specialDaysDue_ = true;
+    QTimer::singleShot(0, this, [this] { RebuildSpecialDaysNow(); });
+  });
   Refresh();
 }
 
@@ -339,6 +344,7 @@ void MainMenu::Refresh() {
         item->setToolTip(line.text);
       }
     };
+    CountSpecialDaysNow();
     fill(appointments_, panel.appointments);
     fill(services_, panel.services);
     // A count that could not be read shows "?"; the engine's words are at hand in its tip.
@@ -349,6 +355,30 @@ void MainMenu::Refresh() {
       label->setToolTip(label->text() == QLatin1String("?") ? problem : QString());
   }
   setWindowTitle(MainMenuCaption(Settings().Slot(1), today));
+}
+
+void MainMenu::CountSpecialDaysNow() {
+  // Start-up builds the special days after this window is made, and refreshes it then.
+  try {
+    ShowCount(specialDays_, CountSpecialDays(CurrentDatabase()));
+    specialDays_->setToolTip(QString());
+  } catch (const DbError& e) {
+    ShowCount(specialDays_, -1);
+    specialDays_->setToolTip(e.Message());
+  }
+}
+
+void MainMenu::RebuildSpecialDaysNow() {
+  specialDaysDue_ = false;
+  if (!HasCurrentDatabase()) return;
+  Database& db = CurrentDatabase();
+  if (!db.WritesRefused().isEmpty()) return;  // a file that is only read keeps what it has
+  try {
+    RebuildSpecialDays(db, Today(), SpecialDaysAhead(Settings()));
+  } catch (const DbError& e) {
+    WriteLog(QStringLiteral("The special days could not be built again: ") + e.Message());
+  }
+  CountSpecialDaysNow();
 }
 
 void MainMenu::ShowCount(QLabel* label, int count) {

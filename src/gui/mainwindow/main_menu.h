@@ -44,6 +44,8 @@ class MainMenu : public QMainWindow {
   void Open(const ScreenTarget& target);
   void OpenFromList(QListWidgetItem* item, bool service);
   static void ShowCount(QLabel* label, int count);
+  void CountSpecialDaysNow();
+  void RebuildSpecialDaysNow();
 
   QLabel* openActions_ = nullptr;
   QLabel* readyActions_ = nullptr;
@@ -54,6 +56,7 @@ class MainMenu : public QMainWindow {
   QListWidget* services_ = nullptr;
   QList<QToolButton*> tiles_;
   bool centred_ = false;
+  bool specialDaysDue_ = false;  // a rebuild is queued
   bool left_ = false;  // the window was deactivated since it was last filled
 };
 

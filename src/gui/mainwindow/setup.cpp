@@ -24,6 +24,7 @@
 #include "core/db/database.h"
 #include "core/base/dialogs.h"
 #include "core/records/error_report.h"
+#include "core/records/lists_of_values.h"
 #include "core/records/money.h"
 #include "core/db/schema.h"
 #include "core/records/settings.h"
@@ -318,9 +319,11 @@ QWidget* Setup::BuildFreeFieldsTab() {
 
 bool Setup::Open() {
   if (!isVisible()) Load();
-  bool ok = false;
-  const int tab = OpeningText().trimmed().toInt(&ok);
-  if (ok && tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);
+  const auto opening = SetupOpening::Parse(OpeningText());
+  if (!opening) return true;  // an opening of no tab leaves the screen as it stands
+  if (opening->tab < tabs_->count()) tabs_->setCurrentIndex(opening->tab);
+  for (int i = 0; i < EditableLists().size() && !opening->list.isEmpty(); ++i)
+    if (EditableLists()[i].table == opening->list) listChoice_->setCurrentIndex(i);
   return true;
 }
 
@@ -562,6 +565,12 @@ void Setup::Back() {
   form.showToolbar = showToolbar_->isChecked();
   for (QLineEdit* field : freeFields_) form.freeFields << field->text();
 
+  if (const QString problem = SettingsFormProblem(form); !problem.isEmpty()) {
+    // Nothing is stored: the screen stays on the settings, with what was typed.
+    tabs_->setCurrentIndex(0);
+    ShowMessage(kNote, problem);
+    return;
+  }
   // The toolbar stores its place when it closes; the flag written after that keeps it.
   if (!form.showToolbar) CloseToolbarWindow();
   try {

@@ -17,7 +17,9 @@
 #include "core/db/database.h"
 #include "core/notes/clipboard_notes.h"
 #include "core/planning/services.h"
+#include "core/records/data_events.h"
 #include "core/records/error_report.h"
+#include "core/records/lists_of_values.h"
 #include "core/records/settings.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/form_builder.h"
@@ -51,6 +53,32 @@ RosterEdit::RosterEdit(QWidget* parent)
   intro->setWordWrap(true);
   AddAboveForm(intro);
 
+  // Parishes and churches are names only the user knows: a new database has none, and a service
+  // is not planned before it has a parish. Say where they are added, and offer to go there.
+  parishHint_ = new QWidget(this);
+  parishHint_->setObjectName(QStringLiteral("no_parishes"));
+  auto* hintRow = new QHBoxLayout(parishHint_);
+  hintRow->setContentsMargins(0, 0, 0, 0);
+  auto* hintText = new QLabel(
+      QStringLiteral("There are no parishes yet. You add your parishes and churches in Settings, under Lists of "
+                     "values (\"Parishes\" and \"Churches\")."),
+      parishHint_);
+  hintText->setWordWrap(true);
+  hintRow->addWidget(hintText, 1);
+  auto* addParishes = new QPushButton(QStringLiteral("&Add parishes..."), parishHint_);
+  addParishes->setObjectName(QStringLiteral("add_parishes"));
+  addParishes->setToolTip(QStringLiteral("Open the lists of values at the parishes."));
+  addParishes->setAutoDefault(false);
+  hintRow->addWidget(addParishes);
+  parishHint_->hide();
+  AddAboveForm(parishHint_);
+  connect(addParishes, &QPushButton::clicked, this,
+          Guarded([] { OpenScreen(screen::kSetup, SetupOpening{1, QStringLiteral("PlaceTypes")}.Text()); }));
+  AtOpen([this] { ShowParishHint(); });
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this](const QString& table, qint64) {
+    if (table == QLatin1String("PlaceTypes") && IsActive()) RunGuarded([this] { ShowParishHint(); });
+  });
+
   FormBuilder form(this);
   const QString roster = QStringLiteral("roster");
   FormBuilder day = form.Group(QStringLiteral("Sundays/holidays"));
@@ -69,8 +97,8 @@ RosterEdit::RosterEdit(QWidget* parent)
     time->setMinimumContentsLength(5);
     time->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     time->setMaxVisibleItems(16);
-    connect(time->lineEdit(), &QLineEdit::editingFinished, this, [this, time] { ValidateTimePair(start_, end_, time); });
-    connect(time, &QComboBox::activated, this, [this, time] { ValidateTimePair(start_, end_, time); });
+    connect(time->lineEdit(), &QLineEdit::editingFinished, this, [this, time] { FollowServiceTimes(time); });
+    connect(time, &QComboBox::activated, this, [this, time] { FollowServiceTimes(time); });
   }
   AtOpen([this] {
     for (QComboBox* time : {start_, end_}) {
@@ -141,6 +169,18 @@ RosterEdit::RosterEdit(QWidget* parent)
 
 void RosterEdit::AfterLoad() { UpdateButtons(); }
 
+void RosterEdit::FollowServiceTimes(QComboBox* changed) {
+  if (!ValidateTimePair(start_, end_, changed) || start_->currentText().isEmpty()) return;
+  // The time lists let the end follow the start; a service without an end of its own lasts an hour.
+  const ServiceTimes times = NormalizeServiceTimes(start_->currentText(), end_->currentText());
+  if (times.end != end_->currentText()) end_->setEditText(times.end);
+}
+
+void RosterEdit::ShowParishHint() {
+  parishHint_->setVisible(HasCurrentDatabase() &&
+                          QueryValue(QStringLiteral("select count(*) from PlaceTypes where type_id > 1"))->toInt() == 0);
+}
+
 void RosterEdit::ApplyDefaults() {
   for (QComboBox* list : {sermon_, year_, place_, church_}) Fields().SetValueOf(list, 1);
   date_->setFocus();
@@ -178,7 +218,15 @@ bool RosterEdit::CheckBeforeSave() {
   return true;
 }
 
-QString RosterEdit::MissingFields() const { return date_->IsEmpty() ? QStringLiteral("Date") : QString(); }
+QString RosterEdit::MissingFields() const {
+  QStringList missing;
+  if (date_->IsEmpty()) missing << QStringLiteral("Date");
+  // A service with a time is a planned service, and the schedule and the library's links find a
+  // planned service by its parish: without one it would be on no list. A day off keeps its times.
+  if (!free_->isChecked() && !start_->currentText().trimmed().isEmpty() && Fields().ValueOf(place_).toLongLong() <= 1)
+    missing << QStringLiteral("Parish");
+  return missing.join(QStringLiteral(", "));
+}
 
 void RosterEdit::Back() {
   if (!IsActive() || Mode() != QLatin1Char('D')) {

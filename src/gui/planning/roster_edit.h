@@ -40,6 +40,8 @@ class RosterEdit : public RecordScreen {
   void GoToReadings();
   void GoToTransactions();
   void GoToNote();
+  void ShowParishHint();
+  void FollowServiceTimes(QComboBox* changed);
 
   DateField* date_;
   QCheckBox* free_;
@@ -55,6 +57,7 @@ class RosterEdit : public RecordScreen {
   QLabel* spec1Label_;
   QLabel* spec2Label_;
   QPlainTextEdit* notes_;
+  QWidget* parishHint_;
   QPushButton* copy_;
   QPushButton* library_;
   QPushButton* readings_;

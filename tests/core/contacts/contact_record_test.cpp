@@ -34,6 +34,23 @@ TEST(ContactCard, BirthdayAndPartnershipTooltips) {
   for (const Birthday& c : birthdays)
     EXPECT_EQ(BirthdayTooltip(c.birth, c.death, today), c.tip) << c.birth.toString().toStdString();
 
+  // Birthday to birthday, as the lists count: eighteen on the eighteenth birthday (6574 days,
+  // under 18 x 365.25), a 29 February birthday from 1 March.
+  struct Birthday2 {
+    QDate birth, on;
+    QString tip;
+  };
+  const Birthday2 birthdays2[] = {
+      {D(2001, 6, 1), D(2019, 6, 1), "Age: 18 year"},
+      {D(2001, 6, 2), D(2019, 6, 1), "Age: 17 year"},
+      {D(2008, 2, 29), D(2026, 2, 28), "Age: 17 year"},
+      {D(2008, 2, 29), D(2026, 3, 1), "Age: 18 year"},
+  };
+  for (const Birthday2& c : birthdays2)
+    EXPECT_EQ(BirthdayTooltip(c.birth, {}, c.on), c.tip) << c.birth.toString().toStdString();
+  EXPECT_EQ(BirthdayTooltip(D(2001, 3, 10), D(2019, 3, 10), today), "Deceased on: 18 year");
+  EXPECT_EQ(PartnershipTooltip(D(2001, 3, 10), {}, {}, {}, D(2026, 3, 10)), "Since: 25 year");
+
   struct Partnership {
     QDate start, end, headDeath, partnerDeath;
     QString tip;
@@ -56,9 +73,10 @@ TEST(ContactCard, CaptionAndRequiredFields) {
   EXPECT_EQ(ContactLendingText(123, "Anna", "Visser"), "123;C;Anna Visser");
 
   EXPECT_EQ(ContactMissingFields(2, "Visser"), "");
-  EXPECT_EQ(ContactMissingFields(1, "Visser"), "Type;Family name");  // row 1 is the empty choice
-  EXPECT_EQ(ContactMissingFields(0, "Visser"), "Type;Family name");
-  EXPECT_EQ(ContactMissingFields(2, "   "), "Type;Family name");
+  EXPECT_EQ(ContactMissingFields(1, "Visser"), "Type");  // row 1 is the empty choice
+  EXPECT_EQ(ContactMissingFields(0, "Visser"), "Type");
+  EXPECT_EQ(ContactMissingFields(2, "   "), "Family name");  // only what is empty is named
+  EXPECT_EQ(ContactMissingFields(1, ""), "Type;Family name");
 }
 
 TEST(ContactCard, PostcodeSearchKeepsTheWholeTextAsOneValue) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/dates.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "core/records/settings.h"
@@ -163,6 +164,39 @@ TEST_F(SpecialDaysTest, BirthdaysFromTheAgeAtTheBaseDate) {
   rules_.SetSlot(3, "17.5");  // not a whole age: from 18 on, as the rounding down of the age gives
   Rebuild(base, 14);
   EXPECT_FALSE(DayNames().contains("seventeen, eighteen"));
+}
+
+// Ages count from birthday to birthday, as on the card and in the lists: eighteen on the
+// eighteenth birthday however many leap days lie between, and a 29 February from 1 March.
+TEST_F(SpecialDaysTest, TheAgeLimitCountsFromBirthdayToBirthday) {
+  rules_.SetSlot(3, "18");
+  struct Case {
+    const char* born;
+    QDate base;
+    bool built;
+  } cases[] = {
+      {"2001-03-10", QDate(2019, 3, 10), true},   // eighteen today, four leap days between
+      {"2001-03-11", QDate(2019, 3, 10), false},  // seventeen until tomorrow
+      {"2008-02-29", QDate(2026, 2, 28), false},  // seventeen until 1 March
+      {"2008-02-29", QDate(2026, 3, 1), true},
+      {"2008-02-29", QDate(2028, 2, 29), true},   // twenty on the day itself
+  };
+  for (const Case& c : cases) {
+    db().RunSql("delete from Contacts");
+    Contact("Young", {{"con_birthday", c.born}});
+    Rebuild(c.base, 30);
+    EXPECT_EQ(DayNames().contains("Young"), c.built) << c.born << " on " << c.base.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(WholeYearsBetween(QDate::fromString(c.born, Qt::ISODate), c.base) >= 18, c.built) << c.born;
+  }
+
+  // The days of death the same way: one whole year passes on the first anniversary.
+  rules_.SetSlot(4, "0");
+  db().RunSql("delete from Contacts");
+  Contact("Mourned", {{"con_deathday", "2024-02-29"}});
+  Rebuild(QDate(2025, 2, 28), 30);
+  EXPECT_TRUE(DayNames().contains("Mourned"));
+  Rebuild(QDate(2025, 3, 1), 30);
+  EXPECT_FALSE(DayNames().contains("Mourned"));
 }
 
 TEST_F(SpecialDaysTest, AnniversariesWholeAndHalf) {

@@ -103,6 +103,7 @@ TEST(ServiceTimes, StoredTimes) {
   const Case cases[] = {
       {"10:00", "", "10:00", "11:00"},        // an end left empty: one hour
       {"10:00", "09:00", "10:00", "11:00"},   // an end before the start
+      {"10:00", "10:00", "10:00", "11:00"},   // an end at the start, as the time lists fill it
       {"10:00", "11:30", "10:00", "11:30"},
       {"23:30", "", "23:30", "00:30"},        // past midnight
       {"", "11:00", "", ""},                  // no start, no end

@@ -71,3 +71,39 @@ TEST(SettingsForm, ShowFlags) {
   EXPECT_EQ(WithShowFlag("", true), "1");
   EXPECT_EQ(WithShowFlag("17", false), "07");
 }
+
+// What the settings screen refuses to store: a number field without a number, or a number the
+// program cannot work with. A word after the number is fine, and so is a field left empty.
+TEST(SettingsForm, NumbersAreCheckedBeforeTheyAreStored) {
+  SettingsForm good;
+  good.birthdaysFrom = "0";
+  good.deceasedUntil = "1";
+  good.daysAhead = "14 days";
+  good.dayFrom = "8";
+  good.dayTo = "18";
+  good.interval = "30";
+  good.monthsAhead = "6";
+  EXPECT_EQ(SettingsFormProblem(good), "");
+  EXPECT_EQ(SettingsFormProblem(SettingsForm{}), "");
+
+  struct Case {
+    QString SettingsForm::*field;
+    const char* typed;
+    const char* problem;  // "" for accepted
+  } cases[] = {
+      {&SettingsForm::daysAhead, "abc", "You have to enter a number from 1 to 366 in the field \"Remind me of special days\"."},
+      {&SettingsForm::daysAhead, "0", "You have to enter a number from 1 to 366 in the field \"Remind me of special days\"."},
+      {&SettingsForm::birthdaysFrom, "-3", "You have to enter a number from 0 to 150 in the field \"Remind me of birthdays as of\"."},
+      {&SettingsForm::interval, "2", "You have to enter a number from 5 to 120 in the field \"interval (min)\"."},
+      {&SettingsForm::interval, "15 minutes", ""},
+      {&SettingsForm::monthsAhead, "999", "You have to enter a number from 1 to 60 in the field \"I plan my schedule\"."},
+      {&SettingsForm::dayTo, "25", "You have to enter a number from 1 to 24 in the field \"to\"."},
+      {&SettingsForm::dayTo, "7", "The working day has to end after it begins."},
+      {&SettingsForm::deceasedUntil, "two", "You have to enter a number from 0 to 100 in the field \"Remind me of deceased until\"."},
+  };
+  for (const Case& c : cases) {
+    SettingsForm form = good;
+    form.*c.field = c.typed;
+    EXPECT_EQ(SettingsFormProblem(form), c.problem) << c.typed;
+  }
+}

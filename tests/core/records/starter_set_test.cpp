@@ -45,6 +45,25 @@ TEST(StarterSet, FillsTheEmptyListsAndBlankSettingsOnly) {
   EXPECT_EQ(Rows("ContactTypes"), contactTypes);
 }
 
+// The lists a first Bible reference, service and note choose from; parishes and churches are the user's own names.
+TEST(StarterSet, OffersWhatAFirstReferenceServiceAndNoteChooseFrom) {
+  TestDatabase t;
+  WriteStarterSet(t.db());
+  const QStringList books =
+      QueryList("select type_val from BibleTypes where type_id <> 1 order by type_srt, type_val").split(';');
+  ASSERT_EQ(books.size(), 66);
+  EXPECT_EQ(books.first(), "Genesis");
+  EXPECT_EQ(books.at(38), "Malachi");
+  EXPECT_EQ(books.at(39), "Matthew");
+  EXPECT_EQ(books.last(), "Revelation");
+  EXPECT_EQ(QueryList("select type_val from YearTypes where type_id <> 1 order by type_srt"), "Year A;Year B;Year C");
+  EXPECT_EQ(QueryList("select type_val from NoteTypes where type_id <> 1 order by type_srt").section(';', 0, 0),
+            "General");
+  EXPECT_GE(Rows("SermonTypes"), 4);
+  EXPECT_EQ(Rows("PlaceTypes"), 0);
+  EXPECT_EQ(Rows("ChurchTypes"), 0);
+}
+
 TEST(StarterSet, TheUpgradeFillsAnEmptyDatabaseOfAnEarlierVersion) {
   TestDatabase t;
   ScriptedDialogs dialogs;

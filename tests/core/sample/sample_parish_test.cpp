@@ -19,6 +19,7 @@
 #include "cli/sample_tool.h"
 #include "core/db/schema.h"
 #include "core/records/settings.h"
+#include "core/records/starter_set.h"
 #include "core/base/version.h"
 #include "test_database.h"
 #include "fault_injection.h"
@@ -349,6 +350,19 @@ TEST_F(SampleParishTest, OpensAsACurrentDatabaseWithAUser) {
     EXPECT_GT(settings.Slot(slot).toInt(&number), 0) << slot;
     EXPECT_TRUE(number) << slot;
   }
+}
+
+// Opening the demo parish runs the upgrade, whose starter set must leave the parish's own lists as they are.
+TEST_F(SampleParishTest, TheStarterSetAddsNothingToItsLists) {
+  QTemporaryDir dir;
+  const QString copy = dir.filePath(QStringLiteral("copy.dat"));
+  CreateSampleDatabase(copy, DemoOptions());
+  auto copyDb = Database::Open(copy);
+  const auto before = TableDigests(*copyDb);
+  WriteStarterSet(*copyDb);
+  const auto after = TableDigests(*copyDb);
+  for (const QString& list : ListTables())
+    EXPECT_EQ(after.at(list), before.at(list)) << list.toStdString();
 }
 
 TEST_F(SampleParishTest, WritesAPictureFilePerPictureRow) {

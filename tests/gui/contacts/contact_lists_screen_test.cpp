@@ -18,6 +18,8 @@
 #include "gui/contacts/stats_contacts.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
+#include "gui/framework/help_window.h"
+#include "gui/framework/screen.h"
 #include "gui/framework/screen_registry.h"
 #include "scripted_dialogs.h"
 #include "screen_driving.h"
@@ -101,3 +103,25 @@ TEST_F(ContactListScreens, StatisticsCountAndFollowTheSelections) {
 }
 
 }  // namespace
+
+// F1 on each list opens its own page of the help, not the general welcome page.
+TEST_F(ContactListScreens, F1OpensTheListsOwnHelpPage) {
+  const struct {
+    const char* screen;
+    const char* page;
+  } screens[] = {
+      {screen::kVisitList, ":/help/visits_schedule.html"},
+      {screen::kContactsList, ":/help/phone_list.html"},  // in between, so that each one is seen to change it
+      {screen::kNotVisitedList, ":/help/visits_schedule.html"},
+  };
+  for (const auto& s : screens) {
+    Screen* shown = OpenScreen(s.screen, "");
+    ASSERT_NE(shown, nullptr) << s.screen;
+    shown->activateWindow();
+    QApplication::setActiveWindow(shown);
+    QTest::keyClick(shown, Qt::Key_F1);
+    EXPECT_EQ(ShownHelpPage().toStdString(), s.page) << s.screen;
+  }
+  DeleteWindows(screen::kVisitList);
+  DeleteWindows(screen::kNotVisitedList);
+}

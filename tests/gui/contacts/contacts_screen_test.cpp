@@ -17,10 +17,13 @@ using vilmara::testing::SaveSnapshot;
 
 namespace {
 
-const QString kIncomplete =
-    "It is not possible to save this information (incomplete entry).\r\n\r\nThe following fields have to be "
-    "entered:\r\n          Type;Family name\r\nAll other fields are optional, although it is best to fill in as "
-    "much as possible.";
+// The message names only the fields that are empty.
+QString Incomplete(const QString& fields) {
+  return "It is not possible to save this information (incomplete entry).\r\n\r\nThe following fields have to be "
+         "entered:\r\n          " +
+         fields + "\r\nAll other fields are optional, although it is best to fill in as much as possible.";
+}
+const QString kIncomplete = Incomplete("Type;Family name");
 const QString kRefused = "It is not possible to delete this information (it is used elsewhere in Vilmara).";
 
 using ContactsCard = ContactsFixture;
@@ -39,11 +42,11 @@ TEST_F(ContactsCard, AnEmptyTableStartsANewContactThatSaveStores) {
   EXPECT_EQ(dialogs.LastText(), kIncomplete);
   Line(s, "con_fullname")->setText("Visser");
   Click(s, "insert");
-  EXPECT_EQ(dialogs.LastText(), kIncomplete);
+  EXPECT_EQ(dialogs.LastText(), Incomplete("Type"));
   Line(s, "con_fullname")->clear();
   Choose(s, "con_type_id", "Member");
   Click(s, "insert");
-  EXPECT_EQ(dialogs.LastText(), kIncomplete);
+  EXPECT_EQ(dialogs.LastText(), Incomplete("Family name"));
   EXPECT_EQ(Count("select count(*) from Contacts"), 0);
   EXPECT_EQ(Button(s, "insert")->text(), "&Save");
 
@@ -97,7 +100,7 @@ TEST_F(ContactsCard, BrowsesNewestFirstStoresOnEveryMoveAndStaysAtTheEnds) {
   // A change that cannot be stored keeps the card where it is.
   Line(s, "con_fullname")->clear();
   Click(s, "conn_first");
-  EXPECT_EQ(dialogs.LastText(), kIncomplete);
+  EXPECT_EQ(dialogs.LastText(), Incomplete("Family name"));
   EXPECT_EQ(s->property("shownContactId").toLongLong(), a);
   EXPECT_EQ(Stored("con_fullname", a), "Aalders");
 
@@ -363,7 +366,7 @@ TEST_F(ContactsCard, BackStoresOrAsksBeforeLosingTheChange) {
   Line(s, "con_fullname")->clear();
   dialogs.AnswerNext(Dialogs::Answer::No);
   Click(s, "back");
-  EXPECT_TRUE(dialogs.LastText().startsWith(kIncomplete));
+  EXPECT_TRUE(dialogs.LastText().startsWith(Incomplete("Family name")));
   EXPECT_TRUE(dialogs.LastText().endsWith("Do you want to close this window ? Any pending changes will not be saved."));
   EXPECT_TRUE(s->isVisible());
   EXPECT_EQ(Line(s, "con_fullname")->text(), "");

@@ -125,6 +125,7 @@ TEST_F(SpecialdaysListTest, ThePeriodCalculatesAgainAndTheSeparatorDoesNothing) 
 
   Choose(list, "per_cnt", "A year ahead");
   EXPECT_EQ(StoredDays(), 6);  // the whole of 2026, also the days already past
+  EXPECT_EQ(Title(list), "Special days of 01-Jan-2026 until 31-Dec-2026 (6)");  // and the caption says so
   EXPECT_EQ(Column(list, 2), (QSet<QString>{"Birthday", "Day of death", "Anniversary"}));
 }
 
@@ -135,7 +136,7 @@ TEST_F(SpecialdaysListTest, TheThreeChoicesFilterTogether) {
   ASSERT_EQ(list->Grid()->RowCount(), 5);
 
   Choose(list, "day_type", "Birthday");
-  EXPECT_EQ(Title(list), "Special days of 13-May-2026 until 13-May-2027 (3)");
+  EXPECT_EQ(Title(list), "Special days of 01-Jan-2026 until 31-Dec-2026 (3)");
   Choose(list, "contact_type", "Member");
   EXPECT_EQ(Column(list, 5), (QSet<QString>{"Jansen , Piet", "Later , Anna"}));
   EXPECT_TRUE(list->findChild<QPushButton*>("goto_detail")->isEnabled());

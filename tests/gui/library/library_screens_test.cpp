@@ -18,6 +18,9 @@
 #include "core/db/database.h"
 #include "core/library/library_texts.h"
 #include "core/notes/pictures.h"
+#include "core/records/data_events.h"
+#include "core/records/lists_of_values.h"
+#include "core/records/record_opening.h"
 #include "gui/framework/find_replace.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
@@ -319,3 +322,34 @@ TEST_F(LibraryScreens, SearchAndReplaceWorksOnTheTextAndUndoesAsOneStep) {
 }
 
 }  // namespace
+
+// The reference screen's books and the use screen's services follow what is added meanwhile elsewhere.
+TEST_F(LibraryScreens, ChoicesOfferWhatIsAddedWhileTheyAreOpen) {
+  RunSql("insert into Library (lib_type_id, lib_title) values (2, 'Advent')");
+  const QString lib = QString::number(LastInsertId());
+  RunSql("insert into PlaceTypes (type_val) values ('North')");
+  const qint64 north = LastInsertId();
+
+  ASSERT_TRUE(OpenScreen(screen::kBibleEdit, RecordOpening::Add(lib).Text()));
+  auto* edit = ShownWindow<BibleEdit>(screen::kBibleEdit);
+  ASSERT_NE(edit, nullptr);
+  Choose(edit, "bible_type_id", "Romans");
+  ListRow book;
+  book.description = "Genesis";
+  book.sort = "1";
+  StoreListRow(t.db(), "BibleTypes", book);  // as the settings screen stores a line
+  auto* books = Field<QComboBox>(edit, "bible_type_id");
+  EXPECT_EQ(books->itemText(0), "Genesis");
+  EXPECT_EQ(books->currentText(), "Romans");  // what was chosen stays chosen
+
+  ASSERT_TRUE(OpenScreen(screen::kLibraryUseEdit, RecordOpening::Add(lib).Text()));
+  auto* use = ShownWindow<QWidget>(screen::kLibraryUseEdit);
+  ASSERT_NE(use, nullptr);
+  auto* services = Field<QComboBox>(use, "libuse_rost_id");
+  EXPECT_EQ(services->count(), 0);
+  RunSql("insert into Roster (rost_date, rost_time, rost_place_type_id) values ('2026-12-20', '10:00', ?)", {north});
+  DataEvents::Instance().Announce("Roster", LastInsertId());  // as the save step does
+  ASSERT_EQ(services->count(), 1);
+  EXPECT_TRUE(services->itemText(0).contains("North"));
+  dialogs.AnswerUnscriptedWith(Dialogs::Answer::Yes);  // closing the screens throws away what was chosen
+}

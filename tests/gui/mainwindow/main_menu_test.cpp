@@ -21,6 +21,8 @@
 #include "core/db/schema.h"
 #include "core/base/version.h"
 #include "core/base/dialogs.h"
+#include "core/contacts/special_days.h"
+#include "core/records/data_events.h"
 #include "core/records/settings.h"
 #include "core/mainwindow/main_menu_commands.h"
 #include "gui/mainwindow/app_control.h"
@@ -249,6 +251,39 @@ TEST(MainMenuWindow, TodayPanelShowsTodayAndOpensWhatItShows) {
   EXPECT_EQ(appointments->count(), 0);
   EXPECT_EQ(services->item(0)->text(), "17-05 10:00 St. Mary");
   EXPECT_TRUE(menu.windowTitle().endsWith("on Sunday 17-May-2026, week 21"));
+}
+
+// The panel counts the special days of start-up's rebuild, which runs after the window is made,
+// and a new or changed date of birth brings them up to date at once.
+TEST(MainMenuWindow, TodayPanelFollowsTheSpecialDays) {
+  TestDatabase t;
+  ScriptedDialogs dialogs;
+  PinnedClock clock(QDateTime(QDate(2026, 5, 13), QTime(8, 0)));
+  Settings().SetSlot(3, "0");
+  Settings().SetSlot(6, "14");
+  MainMenu menu;
+  menu.show();
+  auto* count = menu.findChild<QLabel*>("count_specialdays");
+  EXPECT_EQ(count->text(), "0");
+
+  // As start-up does: the days are built, then the window is refreshed.
+  t->RunSql("insert into Contacts (con_fullname, con_reminder, con_birthday) values ('Bakker', -1, '1960-05-14')");
+  RebuildSpecialDays(t.db(), QDate(2026, 5, 13), 14);
+  menu.Refresh();
+  EXPECT_EQ(count->text(), "1");
+
+  // A contact stored with a birthday next week: no restart needed.
+  t->RunSql("insert into Contacts (con_fullname, con_reminder, con_birthday) values ('Jansen', -1, '1980-05-20')");
+  DataEvents::Instance().Announce("Contacts", t->LastInsertId());  // as the save step does
+  QApplication::processEvents();
+  EXPECT_EQ(count->text(), "2");
+  EXPECT_EQ(t->QueryValue("select count(*) from SpecialDays where con_name like 'Jansen%'")->toInt(), 1);
+
+  // A birthday moved out of the window.
+  t->RunSql("update Contacts set con_birthday = '1980-09-20' where con_fullname = 'Jansen'");
+  DataEvents::Instance().Announce("Contacts", 0);
+  QApplication::processEvents();
+  EXPECT_EQ(count->text(), "1");
 }
 
 TEST(MainMenuWindow, ShortcutsActOnlyInTheMainWindow) {

@@ -309,6 +309,16 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
   Field<QLineEdit>(s, "free_field6")->setText("  ");
   EXPECT_EQ(Field<QLineEdit>(s, "free_field1")->maxLength(), 15);
 
+  // Words where a number belongs are refused, on the settings tab, and nothing is stored.
+  Field<QTabWidget>(s, "tabs")->setCurrentIndex(2);
+  QTest::mouseClick(Field<QPushButton>(s, "back"), Qt::LeftButton);
+  EXPECT_TRUE(s->isVisible());
+  EXPECT_EQ(dialogs.LastText(),
+            "You have to enter a number from 1 to 366 in the field \"Remind me of special days\".");
+  EXPECT_EQ(Field<QTabWidget>(s, "tabs")->currentIndex(), 0);
+  EXPECT_EQ(QueryValue("select count(*) from Settings where type_id = 1 and type_val = 'Ann O''Neill'")->toInt(), 0);
+  Field<QLineEdit>(s, "days_ahead")->setText("21 days");
+
   QTest::mouseClick(Field<QPushButton>(s, "back"), Qt::LeftButton);  // Yes: restart
   EXPECT_FALSE(s->isVisible());
   EXPECT_TRUE(dialogs.LastText().startsWith("Any changes in the settings will only take effect"));
@@ -324,7 +334,7 @@ TEST_F(SetupScreen, BackStoresTheSettingsAndTheFreeFields) {
   EXPECT_EQ(fresh.Slot(1), "Ann O'Neill");
   EXPECT_EQ(fresh.Slot(2), "Church Lane 1\nKirkwall");
   EXPECT_EQ(fresh.Slot(5), "12.5, 25, 40");
-  EXPECT_EQ(fresh.Slot(6), "0");
+  EXPECT_EQ(fresh.Slot(6), "21");
   EXPECT_EQ(fresh.Slot(9), "15");
   EXPECT_EQ(fresh.FreeFieldLabel(0), "Shelfrow");
   EXPECT_EQ(fresh.FreeFieldLabel(5), "Field6");

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "core/base/clock.h"
 #include "core/db/database.h"
 #include "core/planning/schedule_days.h"
+#include "core/records/lists_of_values.h"
 #include "core/records/settings.h"
 #include "gui/framework/date_field.h"
 #include "gui/framework/grid_list.h"
@@ -284,4 +286,71 @@ TEST_F(RosterScreens, NoDutyEmptiesTheService) {
   EXPECT_EQ(list->Grid()->RowCount(), 0);
   ShowPart(list, 2);
   EXPECT_EQ(Rows(list), QStringList({"03-Jan-2027|10:00|11:00||"}));
+}
+
+// A new database has no parishes: the service screen says where they are added, goes there, and
+// offers a parish added meanwhile without being opened again.
+TEST_F(RosterScreens, WithoutParishesTheServiceSaysWhereToAddThem) {
+  RunSql("delete from PlaceTypes where type_id > 1");
+  List();
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  RecordScreen* add = Service();
+  ASSERT_TRUE(add);
+  QWidget* hint = add->findChild<QWidget*>("no_parishes");
+  ASSERT_TRUE(hint);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->findChild<QLabel*>()->text().contains("Lists of values"));
+
+  Click(add, "add_parishes");
+  auto* setup = ShownWindow<QWidget>("setup");
+  ASSERT_TRUE(setup);
+  EXPECT_EQ(setup->findChild<QTabWidget*>("tabs")->currentIndex(), 1);
+  EXPECT_EQ(Field<QComboBox>(setup, "lists")->currentText(), "Parishes");
+
+  ListRow parish;
+  parish.description = "Emmaus";
+  StoreListRow(t.db(), "PlaceTypes", parish);
+  EXPECT_FALSE(hint->isVisible());
+  auto* parishes = Field<QComboBox>(add, "rost_place_type_id");
+  EXPECT_GE(parishes->findData(parish.id), 0);
+  EXPECT_EQ(parishes->currentIndex(), 0);  // offered, not chosen
+
+  // A parish in the list: nothing to say.
+  dialogs.AnswerNext(Dialogs::Answer::Yes);  // the settings screen asks before it closes
+  vilmara::testing::CloseWindowsBut();
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  EXPECT_FALSE(Service()->findChild<QWidget*>("no_parishes")->isVisible());
+}
+
+// A start time brings an end an hour later, not the start again; a time makes the service a
+// planned one, which needs its parish to be found on the schedule and in the library's links.
+TEST_F(RosterScreens, AServiceWithATimeLastsAnHourAndNeedsItsParish) {
+  List();
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  RecordScreen* add = Service();
+  ASSERT_TRUE(add);
+  Field<DateField>(add, "rost_date")->Edit()->setText("10-01-2027");
+  auto* start = Field<QComboBox>(add, "rost_time");
+  start->setEditText("10:00");
+  emit start->lineEdit()->editingFinished();
+  EXPECT_EQ(Field<QComboBox>(add, "rost_end")->currentText(), "11:00");
+
+  dialogs.AnswerNext(Dialogs::Answer::No);  // stay, and mend it
+  QTest::mouseClick(add->BackButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogs.LastText().startsWith("It is not possible to save this information (incomplete entry)."));
+  EXPECT_TRUE(dialogs.LastText().contains("Parish"));
+  EXPECT_FALSE(dialogs.LastText().contains("Date"));
+  EXPECT_EQ(QueryValue("select count(*) from Roster")->toInt(), 0);
+
+  Choose(add, "rost_place_type_id", north);
+  QTest::mouseClick(add->BackButton(), Qt::LeftButton);
+  EXPECT_FALSE(Service());
+  EXPECT_EQ(QueryList("select rost_time || '-' || rost_end from Roster"), "10:00-11:00");
+
+  // A day without a time is a day left empty for later: it needs no parish.
+  ASSERT_TRUE(OpenScreen("roster_edit", "I;0;0"));
+  Field<DateField>(Service(), "rost_date")->Edit()->setText("17-01-2027");
+  QTest::mouseClick(Service()->BackButton(), Qt::LeftButton);
+  EXPECT_FALSE(Service());
+  EXPECT_EQ(QueryValue("select count(*) from Roster")->toInt(), 2);
 }

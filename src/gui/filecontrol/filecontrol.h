@@ -50,6 +50,7 @@ class FileControl : public Screen {
   QComboBox* exportChoice_;
   QLineEdit* exportFile_;
   QToolButton* exportBrowse_;
+  QLabel* exportNote_;  // what the chosen export is for, where that is not plain
   QRadioButton* csv_;
   QRadioButton* xlsx_;
   GridList* stats_;

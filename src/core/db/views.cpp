@@ -654,6 +654,8 @@ std::vector<ViewDefinition> BuildViews() {
 
 }  // namespace
 
+QString ShownDateSql(const char* column) { return QStringLiteral("(") + ShownDate(column) + QStringLiteral(")"); }
+
 const std::vector<ViewDefinition>& ViewDefinitions() {
   static const std::vector<ViewDefinition> views = BuildViews();
   return views;

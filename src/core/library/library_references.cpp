@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "core/db/views.h"
+
 namespace vilmara {
 namespace {
 
@@ -67,9 +69,10 @@ QStringList BibleReferenceLines(Database& db, qint64 libId) {
 
 QList<ReferenceLine> ServiceLines(Database& db, qint64 libId) {
   return Lines(db,
-               QStringLiteral("select rost_date || ' ' || coalesce(rost_time,'') || ' ' || coalesce(place,'') || ' ' || "
-                              "coalesce(church,'') || ' ' || coalesce(rost_notes,''), libuse_rost_id from view_libuse "
-                              "where libuse_lib_id=? order by rost_date desc"),
+               QStringLiteral("select ") + ShownDateSql("rost_date") +
+                   QStringLiteral(" || ' ' || coalesce(rost_time,'') || ' ' || coalesce(place,'') || ' ' || "
+                                  "coalesce(church,'') || ' ' || coalesce(rost_notes,''), libuse_rost_id from view_libuse "
+                                  "where libuse_lib_id=? order by rost_date desc"),
                {libId});
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/base/dates.h"
+#include "core/db/views.h"
 
 namespace vilmara {
 
@@ -19,8 +20,9 @@ QString ServicesOfRecordCaption(const QString& title, int rows) {
 }
 
 UsesQuery ServiceChoiceQuery(const QString& sermon, bool sameSermon, const QString& year, bool sameYear) {
-  UsesQuery q{QStringLiteral("select rost_id, rost_date || ' ' || coalesce(rost_time,'') || ' ' || place as rost_name "
-                             "from view_roster where place<>''"),
+  UsesQuery q{QStringLiteral("select rost_id, ") + ShownDateSql("rost_date") +
+                  QStringLiteral(" || ' ' || coalesce(rost_time,'') || ' ' || place as rost_name "
+                                 "from view_roster where place<>''"),
               {}};
   if (sameSermon && !sermon.trimmed().isEmpty()) {
     q.sql += QStringLiteral(" and sermon=?");

@@ -1,6 +1,7 @@
 #include "core/notes/text_find.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 namespace vilmara {
 namespace {
@@ -26,6 +27,16 @@ QTextCursor FindInText(const QTextDocument& document, const QTextCursor& from, c
     found = document.find(text, edge, Flags(options));
   }
   return found;
+}
+
+QTextCursor FindAfter(const QTextDocument& document, int position, const QString& text,
+                      const TextFindOptions& options) {
+  if (text.isEmpty()) return {};
+  TextFindOptions forwards = options;
+  forwards.backwards = false;
+  QTextCursor from(const_cast<QTextDocument*>(&document));
+  from.setPosition(std::clamp(position, 0, document.characterCount() - 1));
+  return document.find(text, from, Flags(forwards));
 }
 
 int ReplaceAllInText(QTextDocument& document, const QString& text, const QString& replacement,

@@ -17,6 +17,11 @@ struct TextFindOptions {
 QTextCursor FindInText(const QTextDocument& document, const QTextCursor& from, const QString& text,
                        const TextFindOptions& options = {});
 
+// The first place of `text` at or after `position`, forwards, without going round the end: a
+// null cursor when there is none before the end of the document.
+QTextCursor FindAfter(const QTextDocument& document, int position, const QString& text,
+                      const TextFindOptions& options = {});
+
 // Replaces every place of `text` by `replacement`, keeping the formatting of each place, as
 // one step that undo takes back whole. Answers how many places were replaced.
 int ReplaceAllInText(QTextDocument& document, const QString& text, const QString& replacement,

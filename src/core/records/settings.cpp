@@ -31,6 +31,10 @@ SettingsArray& Settings() {
   return settings;
 }
 
+QStringList ContactFreeFieldLabels(const SettingsArray& settings) {
+  return {settings.FreeFieldLabel(4), settings.FreeFieldLabel(5), settings.FreeFieldLabel(6)};
+}
+
 void LoadSettings(Database& db, SettingsArray& settings) {
   const RowSet rows = db.OpenRecords(QStringLiteral("select type_id, type_val from Settings where type_id between 1 and ?"),
                                      {SettingsArray::kSlots});

@@ -28,6 +28,11 @@ class SettingsArray {
 // The program's settings array.
 SettingsArray& Settings();
 
+// The labels of the contact's free fields con_spec1 to con_spec3: free-field labels 4, 5 and 6.
+// The mail merge names those columns by them and the notepad offers them as merge fields, so
+// both take them from here.
+QStringList ContactFreeFieldLabels(const SettingsArray& settings = Settings());
+
 // Reads every slot from the database (a missing row, or the value -1, reads "").
 void LoadSettings(Database& db, SettingsArray& settings = Settings());
 // Writes the slots first..last: the first save of a slot inserts its row, later ones update it.

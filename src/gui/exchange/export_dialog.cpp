@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -239,8 +240,17 @@ void ExportDialog::NextExport() {
     Store(kFile, file);  // the last CSV file is offered again
   } else {
     QString workbook = file;
-    if (!workbook.isEmpty() && !workbook.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+    if (workbook.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)) {
+      // The old spreadsheet format is not written: the workbook takes the name the user meant,
+      // and is told so before anything is written.
+      workbook.chop(4);
       workbook += QStringLiteral(".xlsx");
+      ShowMessage(kNote,
+                  QStringLiteral("Vilmara writes spreadsheets in the .xlsx format. The list is saved as:\r\n\r\n%f"),
+                  QDir::toNativeSeparators(workbook));
+    } else if (!workbook.isEmpty() && !workbook.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+      workbook += QStringLiteral(".xlsx");
+    }
     result_ = ExportChoice::Workbook(workbook);
   }
   Store(kExpState, csv_->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));

@@ -156,6 +156,10 @@ FileControl::FileControl(QWidget* parent) : Screen(QString::fromLatin1(screen::k
   encrypt_->setEnabled(false);
   exportForm->addRow(QString(), encrypt_);
   exportLayout->addLayout(exportForm);
+  exportNote_ = WrappedLabel(QString(), exportPage);
+  exportNote_->setObjectName(QStringLiteral("export_note"));
+  exportNote_->hide();
+  exportLayout->addWidget(exportNote_);
   exportLayout->addStretch(1);
   tabs_->addTab(exportPage, QStringLiteral("Export"));
 
@@ -281,8 +285,17 @@ void FileControl::ChooseExport(int index) {
   if (exportFile_->text() == ExportExchangeFile()) exportFile_->clear();
   exportFile_->setEnabled(true);
   exportBrowse_->setEnabled(true);
+  exportNote_->hide();
   if (index < 0) return;
   const TransferChoice& c = choices[index];
+  if (c.code == QLatin1String("library")) {
+    // The list is not a copy of the library: say so before someone keeps it as one.
+    exportNote_->setText(QStringLiteral(
+        "This export writes a list of library records to read, print or open in a spreadsheet; it is not a copy "
+        "that can be imported again with the records' Bible references and texts. To copy your library to another "
+        "Vilmara database, or to keep such a copy, use \"Library Exchange\"."));
+    exportNote_->show();
+  }
   if (c.field == TransferChoice::Field::Exchange) {
     exportFile_->setText(ExportExchangeFile());
     exportFile_->setEnabled(false);

@@ -52,6 +52,7 @@ class FileControl : public Screen {
   QLineEdit* exportFile_;
   QToolButton* exportBrowse_;
   QCheckBox* encrypt_;
+  QLabel* exportNote_;  // what the chosen export is for, where that is not plain
   QRadioButton* csv_;
   QRadioButton* xlsx_;
   GridList* stats_;

@@ -230,6 +230,7 @@ void TaxEdit::AfterLoad() {
   deleteSeries_ = false;
   added_.reset();
   count_->setText(QString::number(Record().Value(QStringLiteral("tax_qty")).toLongLong()));
+  rateAskedFor_ = Record().Value(QStringLiteral("tax_type_id")).toLongLong();
 
   // A stored transaction shows the direction of its class; only one without a class goes by
   // the sign of its amount. A new one starts as a payment.
@@ -298,7 +299,7 @@ bool TaxEdit::eventFilter(QObject* watched, QEvent* event) {
   if (IsActive() && !loading_ && UserFocus(event)) {
     if (watched == class_) {
       SetCount(0);
-    } else if (watched == amount_ && ClassId() > 1) {
+    } else if (watched == amount_ && ClassId() > 1 && ClassId() != rateAskedFor_) {
       RunGuarded([this] { AskUnits(); });
     }
   }
@@ -318,8 +319,12 @@ void TaxEdit::AskUnits() {
                                       "units and Vilmara will calculate the total amount for you. You can still "
                                       "change the total amount.")
                            .arg(FormatAmount(rate));
+  rateAskedFor_ = ClassId();
   const bool ok = CurrentDialogs().InputText(QStringLiteral("Rate per unit"), text, &answer);
-  const Money units = ok ? ParseUnits(answer).value_or(Money()) : Money();
+  // Cancelled, empty or no number: the amount and the count stay as they were.
+  const std::optional<Money> typed = ok ? ParseUnits(answer) : std::nullopt;
+  if (!typed) return;
+  const Money units = *typed;
   // The count column holds whole units; the amount is worked out from what was typed.
   SetCount(units.Rounded(0).Units() / Money::kScale);
   amount_->SetUnits(UnitsTimesRate(units, rate).Units());

@@ -45,6 +45,9 @@ class TaxEdit : public RecordScreen {
 
  private:
   qint64 ClassId() const;
+  // The class whose rate was last asked for (or that the row was loaded with): the rate box
+  // comes once per change of class, not every time the amount gets the focus.
+  qint64 rateAskedFor_ = 0;
   std::optional<RepeatInterval> WantedInterval() const;
   void FillClasses();
   void DirectionChanged();

@@ -546,10 +546,18 @@ std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, c
       WriteListXlsx(data, path, progress);
       if (open) {
         ShowProgress(QString(), 100);
-        if (!TryOpenDocument(path))
+        // Opened or not, the user learns where the file is, to find it and keep it.
+        if (!TryOpenDocument(path)) {
           ShowMessage(kNote,
                       QStringLiteral("No program could open the spreadsheet. It has been saved as:\r\n\r\n%f"),
                       QDir::toNativeSeparators(path));
+        } else {
+          ShowMessage(kNote,
+                      QStringLiteral("The spreadsheet has been opened. It is saved in the temporary folder as:"
+                                     "\r\n\r\n%f\r\n\r\nTo keep it, save it under a name of your own, or export "
+                                     "the list again with a file name."),
+                      QDir::toNativeSeparators(path));
+        }
         return true;
       }
     } else {

@@ -141,6 +141,13 @@ void RecordScreen::SetMode(QChar mode) {
     cancel_->hide();
     form_->setEnabled(true);
   }
+  // The question of mode "D" takes a line of its own: the window grows rather than squash
+  // the fields that show what is about to go.
+  if (QLayout* main = layout(); main && mode == QLatin1Char('D')) {
+    main->activate();
+    const int needed = main->hasHeightForWidth() ? main->totalHeightForWidth(width()) : main->minimumSize().height();
+    if (height() < needed) resize(width(), needed);
+  }
 }
 
 void RecordScreen::Back() {

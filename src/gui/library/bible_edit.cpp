@@ -90,6 +90,21 @@ bool BibleEdit::CheckBeforeSave() {
   return true;
 }
 
+// Escape stores what can be stored, as on every record screen; a passage that cannot be read
+// would only bring its warning back, so Escape then gives up the edit and the stored
+// reference stays as it was.
+void BibleEdit::EscapePressed() {
+  if (Mode() != QLatin1Char('D') && !ParseBibleRange(from_->text(), to_->text()).passage) {
+    const bool allBlank = book_->currentIndex() < 0 && from_->text().trimmed().isEmpty() &&
+                          to_->text().trimmed().isEmpty() && notes_->text().trimmed().isEmpty();
+    if (!allBlank) {
+      Cancel();
+      return;
+    }
+  }
+  RecordScreen::EscapePressed();
+}
+
 QString BibleEdit::MissingFields() const {
   const bool missing =
       book_->currentIndex() < 0 || from_->text().trimmed().isEmpty() || to_->text().trimmed().isEmpty();

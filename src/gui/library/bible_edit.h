@@ -18,6 +18,7 @@ class BibleEdit : public RecordScreen {
   void ApplyDefaults() override;
   bool CheckBeforeSave() override;
   QString MissingFields() const override;
+  void EscapePressed() override;
 
  private:
   void FillBooks();

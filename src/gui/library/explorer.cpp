@@ -107,7 +107,10 @@ Explorer::Explorer(QWidget* parent) : Screen(screen::kExplorer, QStringLiteral("
   preview_->setObjectName(QStringLiteral("preview"));
   preview_->setReadOnly(true);
   preview_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  preview_->setTabStopDistance(preview_->fontMetrics().horizontalAdvance(QStringLiteral("Author(s)      ")) + 8);
+  // The preview pads its captions to 15 characters and puts the colons at a tab: in a font
+  // of even width every colon stands at the same place, whatever the caption.
+  preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  preview_->setTabStopDistance(preview_->fontMetrics().horizontalAdvance(QString(21, QLatin1Char(' '))));
   browse->addWidget(tree_);
   browse->addWidget(preview_);
   browse->setStretchFactor(0, 3);

@@ -1,5 +1,6 @@
 #include "gui/library/library_explorer.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -43,7 +44,10 @@ LibraryExplorer::LibraryExplorer(QWidget* parent)
   preview_ = new QPlainTextEdit(split);
   preview_->setObjectName(QStringLiteral("preview"));
   preview_->setReadOnly(true);
-  preview_->setTabStopDistance(preview_->fontMetrics().horizontalAdvance(QStringLiteral("Author(s)      ")) + 8);
+  // The preview pads its captions to 15 characters and puts the colons at a tab: in a font
+  // of even width every colon stands at the same place, whatever the caption.
+  preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  preview_->setTabStopDistance(preview_->fontMetrics().horizontalAdvance(QString(21, QLatin1Char(' '))));
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 1);
   layout->addWidget(split, 1);

@@ -9,6 +9,7 @@
 #include "core/base/dialogs.h"
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
+#include "core/db/views.h"
 #include "core/library/library_uses.h"
 #include "core/records/data_events.h"
 #include "gui/framework/form_builder.h"
@@ -98,8 +99,9 @@ void LibraryUseEdit::AfterLoad() {
   // A service of a stored use that the filter leaves out is still shown.
   const qint64 id = Record().Value(QStringLiteral("libuse_rost_id")).toLongLong();
   if (id > 0 && service_->findData(id) < 0) {
-    const auto name = QueryValue(QStringLiteral("select rost_date || ' ' || coalesce(rost_time,'') || ' ' || place "
-                                                "from view_roster where rost_id=?"),
+    const auto name = QueryValue(QStringLiteral("select ") + ShownDateSql("rost_date") +
+                                     QStringLiteral(" || ' ' || coalesce(rost_time,'') || ' ' || place "
+                                                    "from view_roster where rost_id=?"),
                                  {id});
     if (name) {
       service_->addItem(name->toString(), id);

@@ -86,10 +86,6 @@ class PrintProgress : public QDialog {
   bool cancelled_ = false;
 };
 
-QStringList ContactFreeFieldLabels() {
-  return {Settings().FreeFieldLabel(3), Settings().FreeFieldLabel(4), Settings().FreeFieldLabel(5)};
-}
-
 }  // namespace
 
 Mailing::Mailing(QWidget* parent) : Screen(QString::fromLatin1(screen::kMailing), QStringLiteral("Letters"), parent) {

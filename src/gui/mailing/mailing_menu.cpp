@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/base/clock.h"
@@ -16,6 +17,7 @@
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
 #include "core/mailing/mail_merge.h"
+#include "core/records/data_events.h"
 #include "core/search/found_records.h"
 #include "gui/framework/form_rows.h"
 #include "gui/framework/found_actions.h"
@@ -88,18 +90,31 @@ MailingMenu::MailingMenu(QWidget* parent)
   connect(back, &QPushButton::clicked, this, &MailingMenu::Back);
   connect(help, &QPushButton::clicked, this, &MailingMenu::Help);
   connect(next, &QPushButton::clicked, this, Guarded([this] { Next(); }));
+  // A template made or renamed here or in the notepad is offered at once.
+  connect(&DataEvents::Instance(), &DataEvents::DataChanged, this, [this](const QString& table) {
+    if (table.compare(QLatin1String("Notes"), Qt::CaseInsensitive) == 0) RunGuarded([this] { FillTemplates(); });
+  });
   resize(540, layout->sizeHint().height());
 }
 
 bool MailingMenu::Open() {
   newName_->clear();
+  for (QComboBox* list : {editList_, runList_}) list->clear();
+  FillTemplates();
+  return true;
+}
+
+void MailingMenu::FillTemplates() {
+  if (!HasCurrentDatabase()) return;
   const QStringList names = MailingTemplateNames(CurrentDatabase());
   for (QComboBox* list : {editList_, runList_}) {
+    const QString chosen = list->currentIndex() >= 0 ? list->currentText() : QString();
+    // Filling is no choice of the user's: the chosen option stays.
+    const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(names);
-    list->setCurrentIndex(-1);
+    list->setCurrentIndex(chosen.isEmpty() ? -1 : static_cast<int>(names.indexOf(chosen)));
   }
-  return true;
 }
 
 void MailingMenu::Next() {
@@ -139,6 +154,7 @@ void MailingMenu::OpenTemplate(bool make, const QString& name) {
       db.RunSql(QStringLiteral("insert into Notes (note_type_id, note_date, note_subject) values (?, ?, ?)"),
                 {type, IsoDate(Today()), name});
       existing = db.LastInsertId();
+      DataEvents::Instance().Announce(QStringLiteral("Notes"), existing->toLongLong());
       ShowMessage(kMessage, QStringLiteral("You can now edit the new mailing template. Using the button 'Insert' "
                                            "you can add fields."));
     }

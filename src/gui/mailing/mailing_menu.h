@@ -22,6 +22,8 @@ class MailingMenu : public Screen {
  private:
   // Opens the notepad on the template, after adding it when `make` is set.
   void OpenTemplate(bool make, const QString& name);
+  // Fills both choices with the template names; what was chosen stays chosen.
+  void FillTemplates();
 
   QRadioButton* makeNew_;
   QRadioButton* edit_;

@@ -268,8 +268,7 @@ void Notes::DeleteShown() {
 }
 
 void Notes::InsertField() {
-  const QStringList fields = MailingFields(
-      {Settings().FreeFieldLabel(3), Settings().FreeFieldLabel(4), Settings().FreeFieldLabel(5)});
+  const QStringList fields = MailingFields(ContactFreeFieldLabels());
   MailingPage page = MailingPage::First;
   for (;;) {
     QString typed;

@@ -78,20 +78,17 @@ bool PostitEdit::Open() {
   clip_->setChecked(note_.onClipboard);
   loaded_ = true;
   LastShown() = opening_.letter + QString::number(opening_.id);
-  if (owner && owner != this) PlaceBeside(owner);
+  PlaceTopLeft(owner && owner != this ? owner : nullptr);
+  // Typing right away writes the note.
+  text_->setFocus();
   return true;
 }
 
-void PostitEdit::PlaceBeside(QWidget* owner) {
-  // Beside the record's window, on the side where there is room, at its top.
-  const QRect record = owner->frameGeometry();
-  const QScreen* screen = owner->screen();
+void PostitEdit::PlaceTopLeft(QWidget* owner) {
+  // The corner where the user looks for it, inside the room the desktop leaves free.
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
   const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-  const QSize size = frameGeometry().size().expandedTo(this->size());
-  int x = record.right() + 8;
-  if (x + size.width() > room.right()) x = record.left() - size.width() - 8;
-  if (x < room.left()) x = room.right() - size.width();
-  move(x, std::max(room.top(), record.top()));
+  move(room.topLeft());
 }
 
 bool PostitEdit::Store() {

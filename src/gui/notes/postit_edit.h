@@ -35,7 +35,8 @@ class PostitEdit : public Screen {
 
  private:
   bool Store();
-  void PlaceBeside(QWidget* owner);
+  // In the top left corner of the screen the record's window is on.
+  void PlaceTopLeft(QWidget* owner);
 
   ClipboardNoteOpening opening_;
   ClipboardNote note_;

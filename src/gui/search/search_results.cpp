@@ -40,6 +40,12 @@ Opening OpeningFor(SearchKind kind) {
   return {nullptr, nullptr, nullptr};
 }
 
+QString FoundCountLine(int count) {
+  if (count == 1) return QStringLiteral("The search found 1 record; it is listed in the window behind this message.");
+  return QStringLiteral("The search found %1 records; they are listed in the window behind this message.")
+      .arg(QLocale().toString(count));
+}
+
 }  // namespace
 
 SearchResults::SearchResults(QWidget* parent)
@@ -139,7 +145,7 @@ bool SearchResults::CarryOutAction() {
       question = QStringLiteral("Do you want to generate the mailing for these contacts?");
       break;
     case FoundAction::kDelete:
-      question = QStringLiteral("Do you to delete the selected records?\r\n\r\nNOTE: this action cannot be undone. "
+      question = QStringLiteral("Do you want to delete the selected records?\r\n\r\nNOTE: this action cannot be undone. "
                                 "Please check the information carefully and make a backup first!");
       break;
     case FoundAction::kExchangeExport:
@@ -156,15 +162,25 @@ bool SearchResults::CarryOutAction() {
     case FoundAction::kList:
       return false;
   }
-  const bool destructive = found_.action == FoundAction::kDelete;
+  // A Yes that deletes or makes a letter for every contact found has No as the default.
+  const bool destructive = found_.action == FoundAction::kDelete || found_.action == FoundAction::kMailing;
   // From the letter and envelope screen the mailing was asked for already.
   const Screen* letters = LoadedScreen(QString::fromLatin1(screen::kEnvelop));
   const bool asked = found_.action == FoundAction::kMailing && letters && letters->isVisible();
-  if (!asked && !ShowMessage(destructive ? kConfirmDestructive : kConfirm, question)) return false;
   FoundRecords handed = found_;
   // The mailing and the exchange get every column of the view; the list export writes the
   // list as it is shown. Every action gets the found records' numbers, once each, in order.
   handed.ids = FoundIds(CurrentDatabase(), found_);
+  if (!asked) {
+    // A Yes that deletes or writes letters acts on what the user can see: the list is shown
+    // behind the question, which says how many it holds. No leaves the list open.
+    if (destructive) {
+      showNormal();
+      raise();
+      question = FoundCountLine(static_cast<int>(handed.ids.size())) + QStringLiteral("\r\n\r\n") + question;
+    }
+    if (!ShowMessage(destructive ? kConfirmDestructive : kConfirm, question)) return false;
+  }
   if (found_.action != FoundAction::kListExport && found_.action != FoundAction::kDelete)
     handed.statement = ActionStatement(found_.statement);
   return RunFoundAction(handed);

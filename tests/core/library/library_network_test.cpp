@@ -177,7 +177,7 @@ TEST_F(LibraryNetwork, ServiceChoiceFollowsTheRecordsTypeAndYearWhenAsked) {
   const UsesQuery both = ServiceChoiceQuery("Morning service", true, "Year B", true);
   const RowSet rows = OpenRecords(both.sql, both.params);
   ASSERT_EQ(rows.Count(), 1);
-  EXPECT_EQ(rows.At(0, 1).toString(), "2026-12-06 10:00 Zwolle");
+  EXPECT_EQ(rows.At(0, 1).toString(), "06-Dec-2026 10:00 Zwolle");
 }
 
 TEST_F(LibraryNetwork, NewRecordForServiceTakesTheServicesData) {
@@ -436,7 +436,7 @@ TEST_F(LibraryNetwork, ReferencesOfARecord) {
   const QList<ReferenceLine> services = ServiceLines(t.db(), b);
   ASSERT_EQ(services.size(), 1);
   EXPECT_EQ(services[0].id, s1);
-  EXPECT_EQ(services[0].text, "2026-12-06 10:00 Zwolle Choir sings");
+  EXPECT_EQ(services[0].text, "06-Dec-2026 10:00 Zwolle Choir sings");
 
   // Records by the same author, an apostrophe in the name included; the record itself is not one.
   QStringList labels(13);

@@ -8,7 +8,9 @@
 
 #include "core/db/database.h"
 #include "core/mailing/mail_merge.h"
+#include "core/notes/notes.h"
 #include "core/notes/rtf_reader.h"
+#include "core/records/settings.h"
 #include "core/sample/sample_parish.h"
 #include "core/search/found_records.h"
 #include "test_database.h"
@@ -179,4 +181,104 @@ TEST_F(MailingSnapshot, TemplatesAreNotesOfTheTypeMailing) {
             {type, "Pastor's letter' or '1'='1", "{\\rtf1 x}"});
   EXPECT_EQ(MailingTemplate(t.db(), "Pastor's letter' or '1'='1"), "{\\rtf1 x}");
   EXPECT_TRUE(MailingTemplate(t.db(), "' or '1'='1").isEmpty());
+}
+
+// Every field the notepad offers for a template merges the column it names, the contact's free
+// fields included: one contact whose every field holds a value of its own, one template with
+// every offered field, and a table of what each must become.
+TEST(MailingFieldsMerge, EveryOfferedFieldFillsItsOwnColumn) {
+  TestDatabase t;
+  PinnedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+  SettingsArray settings;
+  settings.SetSlot(21, DefaultFreeFieldLabels());  // ...;Special remarks;Group;Occupation;...
+  const QStringList labels = ContactFreeFieldLabels(settings);
+  ASSERT_EQ(labels, QStringList({"Special remarks", "Group", "Occupation"}));
+
+  t->RunScript(
+      "insert into ContactTypes (type_id, type_val, type_srt) values (2, 'Member', 1);"
+      "insert into MemberTypes (type_id, type_val, type_srt) values (2, 'Communicant', 1), (3, 'Baptised member', 2);"
+      "insert into AreaTypes (type_id, type_val, type_srt) values (2, 'North', 1);"
+      "insert into MaritalTypes (type_id, type_val, type_srt) values (2, 'Married', 1);");
+  t->RunSql(
+      "insert into Contacts (con_id, con_type_id, con_fullname, con_initials, con_firstname, con_sex_type_id, "
+      "con_member_type_id, con_birthday, con_deathday, con_baptday, con_profday, con_part_fullname, "
+      "con_part_initials, con_part_firstname, con_part_sex_type_id, con_part_member_type_id, con_part_birthday, "
+      "con_part_deathday, con_part_baptday, con_part_profday, con_marital_type_id, con_part_start, con_part_end, "
+      "con_children, con_adres1, con_adres2, con_postcode, con_city, con_area_type_id, con_telhome, con_telwork, "
+      "con_telgsm, con_fax, con_email, con_member_ref, con_member_notes, con_spec1, con_spec2, con_spec3, "
+      "con_keywords, con_notes) values (41, 2, 'Vries, de', 'J.P.', 'Jan', 2, 2, '1961-01-01', '2090-02-02', "
+      "'1961-03-03', '1979-04-04', 'Bakker', 'A.M.', 'Anna', 3, 3, '1958-01-01', '2091-05-05', '1958-06-06', "
+      "'1977-07-07', 2, '1983-08-08', '2001-09-09', 3, 'Kerkstraat 1', 'Achterom 2', '1234 AB', 'Dorp', 2, "
+      "'010-111', '010-222', '06-333', '010-444', 'jan@example.org', 'M-0042', 'elder since 1990', "
+      "'Reads aloud', 'Flower team', 'Shop owner', 'choir', 'Pastoral notes')");
+
+  FoundRecords found;
+  found.kind = SearchKind::kContacts;
+  found.statement = "select con_id, con_fullname from search_contacts where con_id = ?";
+  found.values = {41};
+  found.columns = {"con_id", "con_fullname"};
+  found.action = FoundAction::kMailing;
+  const MailingRows rows = TakeMailingSnapshot(t.db(), found, labels);
+  ASSERT_EQ(rows.Count(), 1);
+
+  const QStringList offered = MailingFields(labels);
+  QByteArray tpl = "{\\rtf1\\ansi ";
+  for (const QString& field : offered) tpl += (field + "=[" + field + "]\\par ").toUtf8();
+  tpl += "}";
+  const QStringList lines =
+      PlainText(MergeLetter(tpl, rows.headers, rows.rows.first(), QDate(2026, 12, 13))).split('\n');
+
+  const std::pair<const char*, QString> expected[] = {
+      {"Date", "13-Dec-2026"},
+      {"Number", "41"},
+      {"Type of contact", "Member"},
+      {"Attn of", "mr de Vries"},
+      {"Name", "Vries, de"},
+      {"Initials", "J.P."},
+      {"First name", "Jan"},
+      {"Gender", "Male"},
+      {"Membership", "Communicant"},
+      {"Date of birth", "01-Jan-1961"},
+      {"Age", "65"},
+      {"Deceased", "02-Feb-2090"},
+      {"Baptised", "03-Mar-1961"},
+      {"Confession", "04-Apr-1979"},
+      {"Partner name", "Bakker"},
+      {"Partner initials", "A.M."},
+      {"Partner first name", "Anna"},
+      {"Partner gender", "Female"},
+      {"Partner membership", "Baptised member"},
+      {"Partner date of birth", "01-Jan-1958"},
+      {"Partner age", "68"},
+      {"Partner deceased", "05-May-2091"},
+      {"Partner baptised", "06-Jun-1958"},
+      {"Partner confession", "07-Jul-1977"},
+      {"Address line 1", "Kerkstraat 1"},
+      {"Address line 2", "Achterom 2"},
+      {"Zip code", "1234 AB"},
+      {"Place", "Dorp"},
+      {"Section", "North"},
+      {"Marital state", "Married"},
+      {"Since", "08-Aug-1983"},
+      {"Divorced", "09-Sep-2001"},
+      {"Children", "3"},
+      {"Tel home", "010-111"},
+      {"Tel work", "010-222"},
+      {"Tel mobile", "06-333"},
+      {"Email", "jan@example.org"},
+      {"Fax", "010-444"},
+      {"MemberNr", "M-0042"},
+      {"Remarks", "elder since 1990"},
+      {"Special remarks", "Reads aloud"},
+      {"Group", "Flower team"},
+      {"Occupation", "Shop owner"},
+      {"Keywords", "choir"},
+  };
+  ASSERT_EQ(offered.size(), std::size(expected));
+  for (int i = 0; i < offered.size(); ++i) {
+    const auto& [field, value] = expected[i];
+    SCOPED_TRACE(field);
+    EXPECT_EQ(offered[i], field);
+    EXPECT_EQ(lines.value(i), QString::fromUtf8(field) + "=" + value);
+  }
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -239,6 +240,37 @@ TEST_F(ExportDialogTest, BackChoosesNothing) {
 
   // Confirmed through the same interface.
   EXPECT_EQ(Run("", [](QWidget* d) { Click(d, "opt_xls"); Click(d, "next"); }), ExportChoice::Workbook());
+}
+
+// A name in the old spreadsheet format becomes the .xlsx workbook of the same name, and the
+// user is told which file it is; any other name only gains the suffix.
+TEST_F(ExportDialogTest, AnXlsNameBecomesItsXlsxAndSaysSo) {
+  const struct {
+    QString typed;
+    QString written;
+    bool said;
+  } cases[] = {
+      {dir.filePath("members.xls"), dir.filePath("members.xlsx"), true},
+      {dir.filePath("members.XLS"), dir.filePath("members.xlsx"), true},
+      {dir.filePath("members.xlsx"), dir.filePath("members.xlsx"), false},
+      {dir.filePath("members"), dir.filePath("members.xlsx"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    dialogs.Clear();
+    const ExportChoice choice = Run("", [&](QWidget* d) {
+      Click(d, "opt_xls");
+      Field<QLineEdit>(d, "file")->setText(c.typed);
+      Click(d, "next");
+    });
+    EXPECT_EQ(choice, ExportChoice::Workbook(c.written));
+    if (c.said) {
+      EXPECT_EQ(dialogs.LastText(), "Vilmara writes spreadsheets in the .xlsx format. The list is saved as:\r\n\r\n" +
+                                        QDir::toNativeSeparators(c.written));
+    } else {
+      EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastText().toStdString();
+    }
+  }
 }
 
 TEST_F(ExportDialogTest, AFileNameKeepsItsSeparators) {

@@ -145,7 +145,13 @@ TEST_F(FileControlScreen, ChoicesFillTheFileFieldAndExportsStartTheirSearch) {
   EXPECT_EQ(s->ExportChoice()->currentText(), "Library Exchange");
   EXPECT_FALSE(s->ExportFile()->isEnabled());
   EXPECT_TRUE(s->ExportFile()->text().endsWith("exchange.sqlite"));
+  EXPECT_FALSE(Field<QLabel>(s, "export_note")->isVisible());
+  // The library's list says that it is no copy of the library, and which export is.
+  Choose(s->ExportChoice(), s->ExportChoice()->findText("Library -> file"));
+  EXPECT_TRUE(Field<QLabel>(s, "export_note")->isVisible());
+  EXPECT_TRUE(Field<QLabel>(s, "export_note")->text().contains("use \"Library Exchange\""));
   Choose(s->ExportChoice(), s->ExportChoice()->findText("Contacts -> file"));
+  EXPECT_FALSE(Field<QLabel>(s, "export_note")->isVisible());
   EXPECT_TRUE(s->ExportFile()->isEnabled());
   EXPECT_TRUE(s->ExportFile()->text().isEmpty());
 

@@ -80,6 +80,69 @@ class FinanceScreens : public ::testing::Test {
   ScriptedDialogs dialogs;
 };
 
+// The rate box comes once per class chosen, not each time the amount gets the focus; an
+// empty or cancelled answer leaves the amount and the count as they were.
+TEST_F(FinanceScreens, TheRateIsAskedOncePerClassAndNoAnswerKeepsTheAmount) {
+  RunSql("insert into TaxTypes (type_id, type_val, type_srt, type_group, type_tax, type_rate) values "
+         "(12, 'Hymn books', 3, 1, 100, 80000)");
+  auto* list = qobject_cast<TaxList*>(OpenScreen(screen::kTaxList, "C;5;Jansen, Piet"));
+  ASSERT_TRUE(list);
+  QPointer<TaxEdit> edit = New(list);
+  ASSERT_TRUE(edit);
+  edit->activateWindow();
+  QApplication::setActiveWindow(edit);
+  auto* amount = Field<AmountField>(edit, "tax_amount");
+  auto* count = Field<QLineEdit>(edit, "tax_qty");
+  auto* description = Field<QLineEdit>(edit, "tax_desc");
+  const auto rateBoxes = [&] {
+    int n = 0;
+    for (const auto& shown : dialogs.Messages()) n += shown.title == "Rate per unit";
+    return n;
+  };
+  const auto tabInto = [&](QWidget* field) {
+    field->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  };
+
+  Choose(Field<QComboBox>(edit, "tax_type_id"), 11);
+  dialogs.InputNext("4");
+  tabInto(amount);
+  EXPECT_EQ(rateBoxes(), 1);
+  EXPECT_EQ(amount->text(), "50.00");
+  EXPECT_EQ(count->text(), "4");
+
+  // Tabbing through the form again asks nothing.
+  tabInto(description);
+  tabInto(amount);
+  EXPECT_EQ(rateBoxes(), 1);
+  EXPECT_EQ(amount->text(), "50.00");
+
+  // Another class asks again; an empty answer, and a cancelled box, change nothing.
+  Choose(Field<QComboBox>(edit, "tax_type_id"), 12);
+  dialogs.InputNext("");
+  tabInto(description);
+  tabInto(amount);
+  EXPECT_EQ(rateBoxes(), 2);
+  EXPECT_EQ(amount->text(), "50.00");
+  EXPECT_EQ(count->text(), "4");
+  Choose(Field<QComboBox>(edit, "tax_type_id"), 11);
+  dialogs.InputNext("7", false);
+  tabInto(description);
+  tabInto(amount);
+  EXPECT_EQ(rateBoxes(), 3);
+  EXPECT_EQ(amount->text(), "50.00");
+  EXPECT_EQ(count->text(), "4");
+  // Back to the class with a real answer: the amount follows it.
+  Choose(Field<QComboBox>(edit, "tax_type_id"), 12);
+  dialogs.InputNext("3");
+  tabInto(description);
+  tabInto(amount);
+  EXPECT_EQ(rateBoxes(), 4);
+  EXPECT_EQ(amount->text(), "24.00");
+  EXPECT_EQ(count->text(), "3");
+  edit->Cancel();
+}
+
 TEST_F(FinanceScreens, ExpenseAndMonthlyIncomeOfAContactInTheListsAndTheReport) {
   auto* list = qobject_cast<TaxList*>(OpenScreen(screen::kTaxList, "C;5;Jansen, Piet"));
   ASSERT_TRUE(list);

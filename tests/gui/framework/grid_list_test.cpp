@@ -140,7 +140,7 @@ TEST_F(Grid, ExportsWhatTheUserSeesInTheShownOrder) {
   EXPECT_TRUE(lines.join('\n').contains("\"01-Jan-2026\",\"Say \"\"amen\"\";then sing\""));
 }
 
-TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItWasLeft) {
+TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItIs) {
   grid->FillList(sql, ";Subject;Date");
   QTemporaryDir dir;
   const QString file = dir.path() + "/notes.xlsx";
@@ -164,6 +164,20 @@ TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItWasLeft) {
   EXPECT_TRUE(dialogs.LastText().startsWith("No program could open the spreadsheet. It has been saved as:"));
   EXPECT_TRUE(dialogs.LastText().endsWith(QDir::toNativeSeparators(temporary)));
   QFile::remove(temporary);
+
+  // Opened: the user is told the name too, so that the file can be found and kept.
+  opened.clear();
+  SetUrlOpenerForTesting([&](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  dialogs.ExportNext(ExportChoice::Workbook());
+  EXPECT_EQ(grid->ExportList(), std::optional<bool>(true));
+  SetUrlOpenerForTesting({});
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(dialogs.LastText().startsWith("The spreadsheet has been opened. It is saved in the temporary folder as:"));
+  EXPECT_TRUE(dialogs.LastText().contains(QDir::toNativeSeparators(opened[0].toLocalFile())));
+  QFile::remove(opened[0].toLocalFile());
 }
 
 namespace {

@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -152,12 +154,25 @@ TEST_F(LibraryNetworkScreens, UsesFromTheRecordAndFromTheService) {
   QPointer<QWidget> edit = ShownWindow(screen::kLibraryUseEdit);
   ASSERT_TRUE(edit);
   auto* choice = Field<QComboBox>(edit, "libuse_rost_id");
-  EXPECT_EQ(choice->itemText(0), "2026-12-13 10:00 Zwolle");
+  EXPECT_EQ(choice->itemText(0), "13-Dec-2026 10:00 Zwolle");
   ChooseData(edit, "libuse_rost_id", service);
   Click(edit, "back");
   EXPECT_FALSE(edit);
   EXPECT_EQ(uses->windowTitle(), "My services about [Born again] (1)");
   EXPECT_EQ(uses->Grid()->Text(1, 6), "Zwolle");
+
+  // Asked whether to delete the link, the service stays whole and readable above the question.
+  uses->Grid()->SetCurrentRow(1);
+  Click(uses, "delete");
+  edit = ShownWindow(screen::kLibraryUseEdit);
+  ASSERT_TRUE(edit);
+  choice = Field<QComboBox>(edit, "libuse_rost_id");
+  EXPECT_EQ(choice->currentText(), "13-Dec-2026 10:00 Zwolle");
+  for (QWidget* shown : {static_cast<QWidget*>(choice), choice->parentWidget()})
+    EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << shown->metaObject()->className();
+  Click(edit, "cancel");
+  EXPECT_FALSE(edit);
+  EXPECT_EQ(Count("select count(*) from LibraryUses"), 1);
 
   // The service's own library: the sermon above; the article below, linked with one click.
   auto* library = qobject_cast<ServiceLibrary*>(
@@ -260,6 +275,7 @@ TEST(ExplorerDemo, OpensOnTheDemoParishAndExpandsALevel) {
   FillSampleParish(t.db(), demo);
   LoadSettings(t.db());
   UserSetting(UserSettingOp::Delete, "explorer_list.state");
+  RunSql("update Library set lib_spec1 = '978-90-5263-111-2'");
 
   QPointer<Explorer> explorer = qobject_cast<Explorer*>(OpenScreen(screen::kExplorer, ""));
   ASSERT_TRUE(explorer);
@@ -298,6 +314,18 @@ TEST(ExplorerDemo, OpensOnTheDemoParishAndExpandsALevel) {
   EXPECT_EQ(QueryValue("select lib_author from Library where lib_id=?", {id})->toString(), author->text(0));
   EXPECT_TRUE(explorer->PreviewPane()->toPlainText().contains(author->text(0)));
   EXPECT_TRUE(Field<QPushButton>(explorer, "goto_detail")->isEnabled());
+  // Every caption's colon stands in one column, "ISBN number" included.
+  QPlainTextEdit* pane = explorer->PreviewPane();
+  ASSERT_TRUE(pane->toPlainText().contains("ISBN number")) << pane->toPlainText().toStdString();
+  QSet<int> colonColumns;
+  for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+    const int at = static_cast<int>(block.text().indexOf("\t: "));
+    if (at < 0) continue;
+    QTextCursor colon(block);
+    colon.setPosition(block.position() + at + 1);
+    colonColumns << pane->cursorRect(colon).left();
+  }
+  EXPECT_EQ(colonColumns.size(), 1) << pane->toPlainText().toStdString();
 
   explorer->Back();
   EXPECT_EQ(UserSetting(UserSettingOp::Read, "explorer_list.state"), "1|0|1");

@@ -21,6 +21,7 @@
 #include "core/records/data_events.h"
 #include "core/records/lists_of_values.h"
 #include "core/records/record_opening.h"
+#include "gui/framework/browsing_screen.h"
 #include "gui/framework/find_replace.h"
 #include "gui/framework/grid_list.h"
 #include "gui/framework/screen_registry.h"
@@ -51,7 +52,8 @@ class LibraryScreens : public ::testing::Test {
     RunSql("insert into BibleTypes (type_id, type_val, type_srt) values (2, 'John', 43), (3, 'Romans', 45)");
   }
   void TearDown() override {
-    for (const char* name : {screen::kLibrary, screen::kBibleList, screen::kLibraryText}) {
+    for (const char* name : {screen::kLibrary, screen::kBibleList, screen::kLibraryText, screen::kContacts,
+                             screen::kNotes}) {
       if (Screen* s = LoadedScreen(name)) {
         s->hide();
         delete s;
@@ -243,6 +245,87 @@ TEST_F(LibraryScreens, AWrongPassageIsSaidAndNeverStored) {
             1);
 }
 
+// A passage that cannot be read does not hold the user: Escape gives up the edit and the
+// stored reference stays as it was; a readable change is stored by Escape as by Back.
+TEST_F(LibraryScreens, EscapeLeavesAnUnreadablePassageWithTheStoredReference) {
+  RunSql("insert into Library (lib_type_id, lib_title) values (2, 'Psalms')");
+  const qint64 id = LastInsertId();
+  RunSql("insert into BibleRefs (bible_lib_id, bible_type_id, bible_from, bible_to, bible_ref, bible_notes) "
+         "values (?, 2, 3016, 3016, '3:16', 'kept')",
+         {id});
+  auto* list = qobject_cast<BibleList*>(OpenScreen(screen::kBibleList, QString("%1;Psalms").arg(id)));
+  ASSERT_NE(list, nullptr);
+  const struct {
+    const char* from;
+    const char* to;
+    int expectedFrom;
+    int expectedTo;
+  } cases[] = {
+      {"Hezekiah 1:1", "", 3016, 3016},
+      {"3:99", "2", 3016, 3016},
+      {"4:1", "3:2", 3016, 3016},
+      {"3:17", "", 3017, 3017},  // readable: stored
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    list->Grid()->SetCurrentRow(1);
+    Click(list, "update");
+    QPointer<BibleEdit> edit = ShownWindow<BibleEdit>(screen::kBibleEdit);
+    ASSERT_NE(edit, nullptr);
+    Field<QLineEdit>(edit, "from")->setText(c.from);
+    Field<QLineEdit>(edit, "to")->setText(c.to);
+    Field<QLineEdit>(edit, "bible_notes")->setText("changed");
+    dialogs.Clear();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(edit.isNull() || !edit->isVisible());
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.LastText().toStdString();
+    const bool stored = c.expectedFrom != 3016;
+    EXPECT_EQ(Count("select count(*) from BibleRefs where bible_lib_id = ? and bible_from = ? and bible_to = ? and "
+                    "bible_notes = ?",
+                    {id, c.expectedFrom, c.expectedTo, stored ? "changed" : "kept"}),
+              1);
+    EXPECT_EQ(Count("select count(*) from BibleRefs"), 1);
+  }
+}
+
+// Every screen that walks its rows shows, after a delete, the row before the deleted one, or
+// the first row when the first was deleted; never a new row at the end.
+TEST_F(LibraryScreens, BrowsingScreensShowTheNeighbourAfterADelete) {
+  RunSql("insert into ContactTypes (type_id, type_val, type_srt) values (2, 'Member', 1)");
+  RunSql("insert into NoteTypes (type_id, type_val, type_srt) values (2, 'General', 1)");
+  for (int i = 1; i <= 4; ++i) {
+    RunSql("insert into Library (lib_id, lib_type_id, lib_title) values (?, 2, ?)", {i, QString("Title %1").arg(i)});
+    RunSql("insert into Contacts (con_id, con_type_id, con_fullname) values (?, 2, ?)", {i, QString("Name %1").arg(i)});
+    RunSql("insert into Notes (note_id, note_type_id, note_subject, note_rtext) values (?, 2, ?, '{\\rtf1 x}')",
+           {i, QString("Subject %1").arg(i)});
+  }
+  dialogs.AnswerUnscriptedWith(Dialogs::Answer::Yes);
+  const struct {
+    const char* screen;
+    const char* table;
+  } screens[] = {{screen::kLibrary, "Library"}, {screen::kContacts, "Contacts"}, {screen::kNotes, "Notes"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.screen);
+    auto* browsing = qobject_cast<BrowsingScreen*>(OpenScreen(s.screen, "*"));
+    ASSERT_NE(browsing, nullptr);
+    // Newest first: 4, 3, 2, 1.
+    ASSERT_EQ(browsing->PositionText(), "1 from 4");
+    ASSERT_EQ(browsing->ShownId(), 4);
+    Click(browsing, "delete");
+    EXPECT_EQ(browsing->PositionText(), "1 from 3");
+    EXPECT_EQ(browsing->ShownId(), 3);
+    EXPECT_FALSE(browsing->IsNewRow());
+    browsing->MoveLast();
+    ASSERT_EQ(browsing->ShownId(), 1);
+    Click(browsing, "delete");
+    EXPECT_EQ(browsing->PositionText(), "2 from 2");
+    EXPECT_EQ(browsing->ShownId(), 2);
+    EXPECT_EQ(Count(QString("select count(*) from %1").arg(s.table)), 2);
+    browsing->Back();
+  }
+}
+
 TEST_F(LibraryScreens, MyTextsKeepsNoEmptyTextAndKeepsItsTextWhenAFileCannotBeRead) {
   RunSql("insert into Library (lib_type_id, lib_title) values (2, 'Advent')");
   const qint64 id = LastInsertId();
@@ -298,26 +381,84 @@ TEST_F(LibraryScreens, SearchAndReplaceWorksOnTheTextAndUndoesAsOneStep) {
   auto* text = qobject_cast<LibraryText*>(OpenScreen(screen::kLibraryText, QString("*%1;Grace").arg(id)));
   ASSERT_NE(text, nullptr);
   text->Text()->setPlainText("Grace upon grace; graceful GRACE.");
-  text->Text()->moveCursor(QTextCursor::Start);
+  text->Text()->moveCursor(QTextCursor::End);
   Click(text, "find");
   auto* window = text->findChild<FindReplace*>("find_replace");
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
+
+  // The window's own words.
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* tip;
+  } buttons[] = {
+      {"search", "&Search", "Click here to search."},
+      {"replace_one", "&Replace", "Replace the selected text."},
+      {"replace_all", "Replace &All", "Replace all found texts."},
+      {"back", "&Back", ""},
+      {"whole_word", "&Whole word", ""},
+      {"match_case", "&Match case", ""},
+      {"replacing", "Search and replace", ""},
+  };
+  for (const auto& b : buttons) {
+    auto* button = window->findChild<QAbstractButton*>(b.name);
+    ASSERT_NE(button, nullptr) << b.name;
+    EXPECT_EQ(button->text(), b.caption);
+    if (*b.tip) {
+      EXPECT_EQ(button->toolTip(), b.tip);
+    }
+  }
+  QStringList labels;
+  for (QLabel* label : window->findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains("Search &for"));
+  EXPECT_TRUE(labels.contains("Replace &by"));
+  // Replacing shows only while it is ticked.
+  EXPECT_FALSE(window->ReplaceField()->isVisible());
+  window->findChild<QCheckBox*>("replacing")->setChecked(true);
+  EXPECT_TRUE(window->ReplaceField()->isVisible());
+
+  // "Search" starts at the start whatever the caret, "Next" goes on, and the end is said,
+  // not gone round.
   window->FindField()->setText("grace");
   EXPECT_TRUE(window->FindNext());
   EXPECT_EQ(text->Text()->textCursor().selectionStart(), 0);
+  EXPECT_EQ(window->findChild<QPushButton*>("search")->text(), "&Next");
   EXPECT_TRUE(window->FindNext());
   EXPECT_EQ(text->Text()->textCursor().selectionStart(), 11);
-  window->findChild<QCheckBox*>()->setChecked(true);  // match case
+  EXPECT_TRUE(window->FindNext());
+  EXPECT_TRUE(window->FindNext());
+  EXPECT_EQ(text->Text()->textCursor().selectionStart(), 27);
+  dialogs.Clear();
+  EXPECT_FALSE(window->FindNext());
+  EXPECT_EQ(dialogs.LastText(), "End of the document.");
+  EXPECT_EQ(window->findChild<QPushButton*>("search")->text(), "&Search");
+  EXPECT_TRUE(window->FindNext());
+  EXPECT_EQ(text->Text()->textCursor().selectionStart(), 0);
+
+  window->findChild<QCheckBox*>("match_case")->setChecked(true);
   window->ReplaceField()->setText("mercy");
   EXPECT_EQ(window->ReplaceAll(), 2);
   EXPECT_EQ(text->Text()->toPlainText(), "Grace upon mercy; mercyful GRACE.");
   EXPECT_EQ(window->Status(), "2 places replaced.");
+  EXPECT_EQ(dialogs.LastText(), "End of the document.");
   text->Text()->undo();
   EXPECT_EQ(text->Text()->toPlainText(), "Grace upon grace; graceful GRACE.");
+
+  // One at a time: a replacement that holds the text is passed, not replaced again.
+  window->FindField()->setText("a");
+  window->ReplaceField()->setText("ab");
+  text->Text()->setPlainText("a a");
+  EXPECT_TRUE(window->FindNext());
+  EXPECT_TRUE(window->ReplaceOne());
+  EXPECT_FALSE(window->ReplaceOne());
+  EXPECT_EQ(text->Text()->toPlainText(), "ab ab");
+  EXPECT_EQ(dialogs.LastText(), "End of the document.");
+
   window->FindField()->setText("hope");
   EXPECT_FALSE(window->FindNext());
-  EXPECT_EQ(window->Status(), "\"hope\" is not in the text.");
+  EXPECT_EQ(dialogs.LastText(), "The search text has not been found.");
+  dialogs.AnswerNext(Dialogs::Answer::Yes);  // the changed text is given up
   text->close();
 }
 

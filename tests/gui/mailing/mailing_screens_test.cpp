@@ -268,6 +268,11 @@ TEST_F(MailingScreens, MenuMakesTemplatesAndStartsTheSearch) {
   Screen* notes = LoadedScreen(screen::kNotes);
   ASSERT_NE(notes, nullptr);
   EXPECT_EQ(notes->OpeningText(), "*" + note->toString());
+  // The menu offers the new template at once, without choosing anything for the user.
+  EXPECT_GE(runList->findText("Funeral thanks"), 0);
+  EXPECT_GE(Field<QComboBox>(menu, "list_edit")->findText("Funeral thanks"), 0);
+  EXPECT_EQ(runList->currentIndex(), -1);
+  EXPECT_TRUE(Field<QRadioButton>(menu, "opt_0")->isChecked());
 
   // The same name again opens that template rather than adding a second one nobody reaches.
   Click(menu, "ok");

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -18,6 +19,7 @@
 
 #include "core/base/app_paths.h"
 #include "core/base/screen_names.h"
+#include "core/records/settings.h"
 #include "core/db/database.h"
 #include "core/notes/note_recovery.h"
 #include "core/notes/pictures.h"
@@ -187,6 +189,20 @@ TEST_F(NotesScreens, MailingFieldsGoIntoStoredTemplates) {
   dialogs.InputNext("21");  // not on the first page: nothing
   Click(notes, "mailing");
   EXPECT_EQ(notes->Editor()->toPlainText(), "Dear [Partner date of birth]");
+
+  // The contact's free fields are offered under their own labels, the ones the merge fills.
+  const QString savedLabels = Settings().Slot(21);
+  Settings().SetSlot(21, DefaultFreeFieldLabels());
+  dialogs.Clear();
+  dialogs.InputNext("99");
+  dialogs.InputNext("43");
+  Click(notes, "mailing");
+  Settings().SetSlot(21, savedLabels);
+  ASSERT_EQ(dialogs.Messages().size(), 2);
+  EXPECT_TRUE(dialogs.Messages()[1].text.contains("40 = Remarks\n41 = Special remarks\n42 = Group\n43 = Occupation\n"
+                                                 "44 = Keywords\n"))
+      << dialogs.Messages()[1].text.toStdString();
+  EXPECT_EQ(notes->Editor()->toPlainText(), "Dear [Partner date of birth][Occupation]");
 }
 
 // Loading a file over a text asks first; No keeps the text.
@@ -238,8 +254,8 @@ TEST_F(NotesScreens, ARecoveryCopyIsKeptAndOffered) {
   EXPECT_FALSE(QFile::exists(copy));
 }
 
-// A note pinned on a contact through the card's button opens beside the card the next time
-// the contact is shown; leaving it empty removes it.
+// A note pinned on a contact through the card's button opens with the card the next time the
+// contact is shown; leaving it empty removes it.
 TEST_F(NotesScreens, AClipboardNoteBesideTheContactCard) {
   RunSql("insert into Contacts (con_id, con_type_id, con_fullname) values (1, 2, 'Jansen'), (2, 2, 'Pietersen')");
   auto* card = qobject_cast<Contacts*>(OpenScreen(screen::kContacts, "*1"));
@@ -249,6 +265,9 @@ TEST_F(NotesScreens, AClipboardNoteBesideTheContactCard) {
   Click(card, "goto_postit");
   auto* note = ShownWindow<PostitEdit>(screen::kPostitEdit);
   ASSERT_NE(note, nullptr);
+  // In the top left corner, ready to be typed into.
+  EXPECT_EQ(note->pos(), note->screen()->availableGeometry().topLeft());
+  EXPECT_EQ(note->focusWidget(), Field<QPlainTextEdit>(note, "post_note"));
   // Opened and nothing written yet: no row.
   EXPECT_EQ(Count("select count(*) from Postit"), 0);
   Field<QPlainTextEdit>(note, "post_note")->setPlainText("Wife in hospital");

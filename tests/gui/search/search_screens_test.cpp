@@ -155,10 +155,22 @@ TEST_F(SearchScreens, ABulkDeleteConfirmedRemovesTheFoundRecordsOnly) {
   search->ChooseField(0, "Priority");
   search->CriteriaRow(0).smallFrom->setText("1");
 
-  // Refused at the question: the list stays and nothing goes.
+  // The question comes with the found records in sight and counted. Refused: the list stays
+  // and nothing goes.
+  int listedDuringQuestion = -1;
+  dialogs_.DuringNextBox([&] {
+    QPointer<SearchResults> shown = ShownWindow<SearchResults>(screen::kSearchResults);
+    listedDuringQuestion = shown ? shown->Grid()->RowCount() : -1;
+  });
   dialogs_.AnswerNext(Dialogs::Answer::No);
   Click(search, "next");
+  EXPECT_EQ(listedDuringQuestion, ranked);
   EXPECT_TRUE(dialogs_.Messages().last().defaultNo);
+  EXPECT_TRUE(dialogs_.LastText().startsWith(
+      QStringLiteral("The search found %1 records; they are listed in the window behind this message.\r\n\r\n"
+                     "Do you want to delete the selected records?")
+          .arg(ranked)))
+      << dialogs_.LastText().toStdString();
   EXPECT_TRUE(ShownWindow(screen::kSearchResults));
   EXPECT_EQ(Count("select count(*) from Actions"), before);
 
@@ -173,6 +185,37 @@ TEST_F(SearchScreens, ABulkDeleteConfirmedRemovesTheFoundRecordsOnly) {
   EXPECT_EQ(dialogs_.LastText(), "The selected information has been deleted.");
   EXPECT_EQ(Count("select count(*) from Actions"), before - ranked);
   EXPECT_EQ(Count("select count(*) from Actions where act_ranking = 1"), 0);
+}
+
+// A mailing asks with its contacts listed and counted as well; No keeps the list and makes
+// no letters.
+TEST_F(SearchScreens, TheMailingAsksWithTheFoundContactsInSight) {
+  FoundRecords request;
+  request.kind = SearchKind::kContacts;
+  request.action = FoundAction::kMailing;
+  request.mailingName = "Parish letter";
+  StartSearch(request);
+  QPointer<Search> search = ShownWindow<Search>(screen::kSearch);
+  ASSERT_TRUE(search);
+  search->ChooseField(0, "Name");
+  search->CriteriaRow(0).from->setText("er");
+  const qint64 found = Count("select count(*) from Contacts where con_fullname like '%er%'");
+  ASSERT_GT(found, 1);
+  int listedDuringQuestion = -1;
+  dialogs_.DuringNextBox([&] {
+    QPointer<SearchResults> shown = ShownWindow<SearchResults>(screen::kSearchResults);
+    listedDuringQuestion = shown ? shown->Grid()->RowCount() : -1;
+  });
+  dialogs_.AnswerNext(Dialogs::Answer::No);
+  Click(search, "next");
+  EXPECT_EQ(listedDuringQuestion, found);
+  EXPECT_EQ(dialogs_.LastText(),
+            QStringLiteral("The search found %1 records; they are listed in the window behind this message.\r\n\r\n"
+                           "Do you want to generate the mailing for these contacts?")
+                .arg(found));
+  EXPECT_TRUE(dialogs_.Messages().last().defaultNo);
+  EXPECT_TRUE(ShownWindow(screen::kSearchResults));
+  EXPECT_FALSE(ShownWindow(screen::kMailing));
 }
 
 TEST_F(SearchScreens, TheSqlScreenListsWhatOnlyReadsAndRunsCommandsAfterConfirmation) {

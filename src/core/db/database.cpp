@@ -261,7 +261,9 @@ void TidyAfterReading(const QString& path) {
 
 std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, const QString& requiredTable) {
   const QFileInfo info(path);
-  if (mode == Mode::Create && info.exists())
+  // A new database may be made in an empty file reserved for it beforehand (a partial file of
+  // a unique name); a file with anything in it is never taken for a new one.
+  if (mode == Mode::Create && info.exists() && !(info.isFile() && info.size() == 0))
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
   if (mode != Mode::Create && !info.exists())
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 does not exist.").arg(path));

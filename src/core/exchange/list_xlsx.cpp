@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/file_moves.h"
 #include "core/exchange/list_export.h"
 #include "core/exchange/row_progress.h"
 
@@ -96,7 +97,10 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   if (columns > LXW_COL_MAX)
     FailWorkbook(path, QStringLiteral("a worksheet holds at most %1 columns, and this list has %2.").arg(LXW_COL_MAX).arg(columns));
 
-  const QByteArray fileName = QFile::encodeName(path);
+  // The workbook is written aside and takes its name only when whole.
+  PartialFile partial(path);
+  if (!partial.Create()) FailWorkbook(path, partial.ErrorString());
+  const QByteArray fileName = QFile::encodeName(partial.Path());
   std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(fileName.constData()));
   if (!workbook) FailWorkbook(path, QStringLiteral("out of memory."));
   lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Vilmara");
@@ -197,6 +201,7 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   rows.Finish();
   // workbook_close writes the file and frees the workbook, also when it fails.
   CheckWorkbook(workbook_close(workbook.release()), path);
+  if (!partial.Commit()) FailWorkbook(path, partial.ErrorString());
 }
 
 }  // namespace vilmara

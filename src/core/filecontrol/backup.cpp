@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstring>
 #include <atomic>
@@ -93,23 +93,25 @@ bool IsFileOrJournalOf(const QString& target, const QString& databasePath) {
   return false;
 }
 
-void SyncFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// A partial file beside `target`, readable by the user alone (a backup holds everything).
+std::unique_ptr<PartialFile> PartialBeside(const QString& target) {
+  auto file = std::make_unique<PartialFile>(target, PartialFile::Access::Private);
+  if (!file->Create())
+    throw FileControlError(QStringLiteral("The folder [%1] cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file->ErrorString()));
+  return file;
 }
 
-// A file name beside `target` that nothing else uses, created empty (the engine takes an empty
-// file as a new database).
-QString TemporaryBeside(const QString& target) {
+// What killed backups left beside `target`: partial files, and the hidden copies that earlier
+// versions wrote (".<name>.<six letters>").
+void RemoveBackupLeftOvers(const QString& target) {
   const QFileInfo info(target);
-  QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-  file.setAutoRemove(false);
-  if (!file.open())
-    throw FileControlError(QStringLiteral("The folder [%1] cannot be written: %2")
-                               .arg(QDir::toNativeSeparators(info.absolutePath()), file.errorString()));
-  return file.fileName();
+  RemovePartialFiles(info.absolutePath());
+  const QRegularExpression hidden(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+  const QDir dir(info.absolutePath());
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+    if (hidden.match(name).hasMatch()) RemoveWithJournals(dir.filePath(name));
 }
 
 // Copies the main database of `source` into a new file at `copy` with the online backup, in
@@ -142,28 +144,16 @@ void CopyInto(sqlite3* source, const QString& copy, bool checkCopy, const FilePr
       throw FileControlError(QStringLiteral("The copy did not pass the integrity check: ") + problems.join(QStringLiteral("; ")));
   }
   dest.Close();
-  SyncFile(copy);
-}
-
-// Gives `copy` the name `target`, replacing what is there in one step.
-void RenameOver(const QString& copy, const QString& target) {
-  if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
-    throw FileControlError(QStringLiteral("The file [%1] cannot be replaced: %2")
-                               .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
-  SyncFolder(QFileInfo(target).absolutePath());
 }
 
 void WriteCopy(sqlite3* source, const QString& target, bool checkCopy, const FileProgress& progress, int from, int to,
                const std::function<void(const QString&)>& beforeRename) {
-  const QString copy = TemporaryBeside(target);
-  try {
-    CopyInto(source, copy, checkCopy, progress, from, to);
-    if (beforeRename) beforeRename(copy);
-    RenameOver(copy, target);
-  } catch (...) {
-    RemoveWithJournals(copy);
-    throw;
-  }
+  const std::unique_ptr<PartialFile> copy = PartialBeside(target);
+  CopyInto(source, copy->Path(), checkCopy, progress, from, to);
+  if (beforeRename) beforeRename(copy->Path());
+  if (!copy->Commit())
+    throw FileControlError(QStringLiteral("The file [%1] cannot be replaced: %2")
+                               .arg(QDir::toNativeSeparators(target), copy->ErrorString()));
 }
 
 }  // namespace
@@ -181,6 +171,7 @@ void BackupDatabase(Database& db, const QString& target, const BackupOptions& op
     throw FileControlError(QStringLiteral("[%1] is not a file. Please give the name of a file.").arg(QDir::toNativeSeparators(target)));
   if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
   if (options.progress) options.progress(0);
+  RemoveBackupLeftOvers(target);
   WriteCopy(db.Handle(), QFileInfo(target).absoluteFilePath(), true, options.progress, 0, 95, options.beforeRename);
   if (options.progress) options.progress(100);
 }
@@ -256,15 +247,12 @@ RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen
 
   {
     RawConnection source(chosen, SQLITE_OPEN_READONLY);
-    const QString copy = TemporaryBeside(databasePath);
-    try {
-      CopyInto(source.Handle(), copy, true, progress, 40, 90);
-      for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(databasePath + QLatin1String(suffix));
-      RenameOver(copy, databasePath);
-    } catch (...) {
-      RemoveWithJournals(copy);
-      throw;
-    }
+    const std::unique_ptr<PartialFile> copy = PartialBeside(databasePath);
+    CopyInto(source.Handle(), copy->Path(), true, progress, 40, 90);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(databasePath + QLatin1String(suffix));
+    if (!copy->Commit())
+      throw FileControlError(QStringLiteral("The file [%1] cannot be replaced: %2")
+                                 .arg(QDir::toNativeSeparators(databasePath), copy->ErrorString()));
   }
   if (progress) progress(92);
 

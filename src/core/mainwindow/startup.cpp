@@ -5,6 +5,8 @@
 
 #include "core/base/clock.h"
 #include "core/db/database.h"
+#include "core/db/journal_mode.h"
+#include "core/mainwindow/startup_check.h"
 #include "core/base/dates.h"
 #include "core/base/dialogs.h"
 #include "core/base/log.h"
@@ -36,6 +38,15 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     }
   }
   try {
+    // A write that was cut short is rolled back first, as any opening does: that puts the file
+    // back as it was before that write.
+    RollBackHotJournal(path);
+    // Opening for writing switches the file to the journal mode of its folder, which writes its
+    // header. A file not yet in that mode (a restored backup, a copy from elsewhere) is checked
+    // first, and a damaged one is only read: it keeps every byte, and the check of start-up
+    // tells the user.
+    if (OpeningWritesHeader(path) && !CheckFileBeforeWrites(path).isEmpty())
+      return Database::Open(path, Database::Mode::ReadOnly, QStringLiteral("Settings"));
     // A database file of another program has no settings: it is not ours, and is refused
     // before anything is written to it.
     return Database::Open(path, Database::Mode::ReadWrite, QStringLiteral("Settings"));

@@ -553,8 +553,10 @@ std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, c
         return true;
       }
     } else {
-      const std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+      const std::unique_ptr<ChosenPrinter> printer = MakeChosenPrinter();
       const QStringList leftOut = PrintList(data, printer.get(), progress);
+      QString reason;
+      if (!printer->Finish(&reason)) throw std::runtime_error(reason.toStdString());
       if (!leftOut.isEmpty()) {
         ShowProgress(QString(), 100);
         ShowMessage(kNote,

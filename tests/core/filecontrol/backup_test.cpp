@@ -5,6 +5,7 @@
 
 #include "core/base/version.h"
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
 #include "core/db/schema.h"
 #include "core/filecontrol/backup.h"
 #include "core/records/settings.h"
@@ -111,6 +112,39 @@ TEST_F(FileControlTest, AnInterruptedBackupLeavesTheOldBackupWhole) {
   EXPECT_EQ(Bytes(backup), old);
   EXPECT_FALSE(copy.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(copy));
+  // The copy had a name a user recognises beside the backup, not a hidden one.
+  EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("backup.dat.")) << copy.toStdString();
+  EXPECT_TRUE(copy.endsWith(".partial")) << copy.toStdString();
+}
+
+// What killed backups left beside a backup goes at the next backup there: the partial copies
+// and the hidden copies of earlier versions. The copy of a backup still being written (its
+// partial file is held) stays.
+TEST_F(FileControlTest, LeftOversOfKilledBackupsGoAtTheNextBackup) {
+  QDir().mkpath(File("stick"));
+  const QString backup = File("stick/backup.dat");
+  auto leave = [](const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+  };
+  leave(File("stick/backup.dat.Ab12Cd.partial"));
+  leave(File("stick/backup.dat.Ab12Cd.partial-journal"));
+  leave(File("stick/other.dat.Zz99Yy.partial"));
+  leave(File("stick/.backup.dat.q1W2e3"));
+  leave(File("stick/notes.partial"));        // not a name of ours: stays
+  leave(File("stick/.backup.dat.keep.me"));  // neither
+  PartialFile live(File("stick/third.dat"));
+  ASSERT_TRUE(live.Create());
+
+  BackupDatabase(*db_, backup);
+  QStringList left = QDir(File("stick")).entryList(QDir::Files | QDir::Hidden);
+  left.sort();
+  QStringList expected{".backup.dat.keep.me", "backup.dat", "notes.partial", QFileInfo(live.Path()).fileName()};
+  expected.sort();
+  EXPECT_EQ(left, expected);
+  // A backup holds everything: it is the user's alone.
+  EXPECT_EQ(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsItWas) {

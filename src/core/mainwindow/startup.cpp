@@ -5,6 +5,7 @@
 
 #include "core/base/clock.h"
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
 #include "core/db/journal_mode.h"
 #include "core/mainwindow/startup_check.h"
 #include "core/base/dates.h"
@@ -20,6 +21,10 @@ namespace vilmara {
 
 std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
   const QString path = paths.databasePath;
+  // What killed writes left beside the database and among the backups (partial files no
+  // running program holds).
+  RemovePartialFiles(QFileInfo(path).absolutePath());
+  RemovePartialFiles(BackupFolder(paths));
   if (!QFileInfo::exists(path)) {
     if (!paths.databaseIsDefault) {
       ShowMessage(kProblem, QStringLiteral("Vilmara cannot find the database [%f]."), QDir::toNativeSeparators(path));

@@ -179,12 +179,31 @@ TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsI
     db->RunSql("update Settings set type_val='99.0.0' where type_id=14");
   }
 
+  // An index that misses rows of its table: the quick check passes it by, the full check of
+  // start-up does not.
+  const QString badIndex = File("bad-index.dat");
+  ASSERT_TRUE(QFile::copy(path_, badIndex));
+  {
+    auto db = Database::Open(badIndex);
+    db->RunSql("create index test_half_index on Contacts (con_fullname) where con_id % 2 = 0");
+    db->RunSql("pragma writable_schema = 1");
+    db->RunSql("update sqlite_master set sql = 'CREATE INDEX test_half_index on Contacts (con_fullname)' "
+               "where name = 'test_half_index'");
+    db->RunSql("pragma writable_schema = 0");
+    db->RunSql("pragma wal_checkpoint(truncate)");
+  }
+  {
+    auto db = Database::Open(badIndex, Database::Mode::ReadOnly);
+    ASSERT_EQ(db->QueryValue("pragma quick_check")->toString(), "ok");
+  }
+
   struct Case {
     QString file;
     QString said;
   };
   for (const Case& c : {Case{File("notes.txt"), "not a Vilmara database"}, Case{File("other.db"), "not a Vilmara database"},
-                        Case{damaged, "damaged"}, Case{newer, "newer"}, Case{File("missing.dat"), "cannot be read"},
+                        Case{damaged, "damaged"}, Case{badIndex, "damaged"}, Case{newer, "newer"},
+                        Case{File("missing.dat"), "cannot be read"},
                         Case{path_, "database itself"}}) {
     try {
       RestoreDatabase(path_, c.file, File("safety"), File("Pictures"));
@@ -196,6 +215,39 @@ TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsI
     EXPECT_FALSE(QFileInfo::exists(File("safety"))) << "no safety copy is needed when nothing is replaced";
   }
   EXPECT_TRUE(RestoreProblems(File("newer.dat"), "99.0.0").isEmpty());
+}
+
+// A current database the engine cannot read is kept aside byte for byte, its write-ahead log
+// (the last changes) with it; when the log cannot be copied nothing is replaced.
+TEST_F(FileControlTest, ARestoreKeepsAnUnreadableDatabaseAndItsLogAside) {
+  const QString backup = File("backup.dat");
+  BackupDatabase(*db_, backup);
+  db_->Close();
+  QByteArray garbled = Bytes(path_);
+  garbled.replace(0, 16, "not a database!!");
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write(path_, garbled);
+
+  // A log that cannot be read (here a folder in its place): the restore stops, nothing changed.
+  QDir().mkpath(path_ + "-wal");
+  EXPECT_THROW(RestoreDatabase(path_, backup, File("safety"), File("Pictures")), FileControlError);
+  EXPECT_EQ(Bytes(path_), garbled);
+  EXPECT_TRUE(QFileInfo(path_ + "-wal").isDir());
+  EXPECT_TRUE(QDir(File("safety")).entryList(QDir::Files).isEmpty());
+  QDir().rmdir(path_ + "-wal");
+
+  const QByteArray log = QByteArray(5000, 'w');
+  write(path_ + "-wal", log);
+  const RestoreResult result = RestoreDatabase(path_, backup, File("safety"), File("Pictures"));
+  EXPECT_EQ(Bytes(result.safetyCopy), garbled);
+  EXPECT_EQ(Bytes(result.safetyCopy + "-wal"), log);
+  EXPECT_FALSE(QFileInfo::exists(path_ + "-wal"));
+  auto restored = Database::Open(path_, Database::Mode::ReadOnly);
+  EXPECT_EQ(restored->QueryValue("pragma integrity_check")->toString(), "ok");
 }
 
 TEST_F(FileControlTest, ARestoreRaisesThePictureCounterAbovePicturesMadeAfterTheBackup) {

@@ -41,7 +41,9 @@
 #include "gui/mailing/envelop.h"
 #include "gui/mailing/mailing.h"
 #include "gui/mailing/mailing_menu.h"
+#include "fault_injection.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 #include "screen_driving.h"
 #include "test_database.h"
 
@@ -208,6 +210,47 @@ TEST_F(MailingScreens, CancelLeavesNoHalfDocument) {
   dialogs.ExportNext();
   EXPECT_FALSE(mailing->PrintAll());
   EXPECT_FALSE(QFile::exists(file));
+}
+
+// The mailing's documents are written aside: a run that is stopped or meets a full disk, and
+// a letter saved onto a full disk, leave the earlier file of that name as it was.
+TEST_F(MailingScreens, AStoppedOrFailedWriteKeepsTheEarlierDocument) {
+  ASSERT_TRUE(RunFoundAction(Households()));
+  QPointer<Mailing> mailing = Mailing::Current();
+  ASSERT_NE(mailing, nullptr);
+  const QString pdf = dir.filePath("parish.pdf");
+  const QString rtf = dir.filePath("letter.rtf");
+  vilmara::testing::WriteFile(pdf, "%PDF-1.4 the letters of last year");
+  vilmara::testing::WriteFile(rtf, "{\\rtf1 last year's letter}");
+  PrintTo(pdf);
+
+  dialogs.ExportNext(ExportChoice::Print());
+  Mailing::SetProgressHookForTesting([&](QWidget* progress, int done) {
+    if (done == 2) Click(progress, "cancel");
+  });
+  EXPECT_FALSE(mailing->PrintAll());
+  Mailing::SetProgressHookForTesting({});
+  EXPECT_EQ(vilmara::testing::ReadFile(pdf), "%PDF-1.4 the letters of last year");
+
+  dialogs.Clear();
+  dialogs.ExportNext(ExportChoice::Print());
+  dialogs.FileNext(rtf);
+  {
+    vilmara::testing::FullDisk disk(0);
+    EXPECT_FALSE(mailing->PrintAll());
+    Click(mailing, "saveit");
+  }
+  QStringList problems;
+  for (const auto& shown : dialogs.Messages())
+    if (shown.title == "Problem") problems << shown.text;
+  ASSERT_EQ(problems.size(), 2) << dialogs.Texts().join(" | ").toStdString();
+  EXPECT_TRUE(problems[0].contains(pdf)) << problems[0].toStdString();
+  EXPECT_TRUE(problems[1].contains(rtf)) << problems[1].toStdString();
+  EXPECT_EQ(vilmara::testing::ReadFile(pdf), "%PDF-1.4 the letters of last year");
+  EXPECT_EQ(vilmara::testing::ReadFile(rtf), "{\\rtf1 last year's letter}");
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"letter.rtf", "parish.pdf"}));
 }
 
 TEST_F(MailingScreens, LabelsOnSheetsFromTheStartLabel) {

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <sqlite3.h>
 
 #include "core/base/clock.h"
 #include "core/db/database.h"
@@ -56,10 +58,27 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     // before anything is written to it.
     return Database::Open(path, Database::Mode::ReadWrite, QStringLiteral("Settings"));
   } catch (const std::exception& e) {
-    ShowMessage(kProblem, QStringLiteral("The database contains an error.") + QStringLiteral("\r\n\r\n") +
-                              QStringLiteral("The message is: ") + QString::fromUtf8(e.what()));
+    ShowMessage(kProblem, OpenFailureMessage(e, path));
     return nullptr;
   }
+}
+
+QString OpenFailureMessage(const std::exception& e, const QString& path) {
+  const QString message = QStringLiteral("The message is: ") + QString::fromUtf8(e.what());
+  // A full disk shows itself as the engine's "disk is full", or as an I/O error of a side file
+  // that could not grow: neither is damage to the file.
+  const auto* engine = dynamic_cast<const DbError*>(&e);
+  const QStorageInfo disk(QFileInfo(path).absolutePath());
+  const bool full = (engine && (engine->Code() & 0xff) == SQLITE_FULL) ||
+                    (engine && (engine->Code() & 0xff) == SQLITE_IOERR && disk.isValid() && disk.isReady() &&
+                     disk.bytesAvailable() >= 0 && disk.bytesAvailable() < (1 << 20));
+  if (full)
+    return QStringLiteral("The disk is full: Vilmara cannot open the database [%1].")
+               .arg(QDir::toNativeSeparators(path)) +
+           QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Please make room on the disk, then start Vilmara again. The database was not changed.") +
+           QStringLiteral("\r\n\r\n") + message;
+  return QStringLiteral("The database contains an error.") + QStringLiteral("\r\n\r\n") + message;
 }
 
 bool PrepareOldDatabase(const AppPaths& paths, const StartProgress& progress) {

@@ -225,7 +225,9 @@ TEST(CheckCommand, AnInterruptedWriteIsRolledBackNotCalledDamaged) {
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("error")) << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
-    if (tool.first() == "--query") EXPECT_TRUE(run.out.contains("0")) << run.out.toStdString();
+    if (tool.first() == "--query") {
+      EXPECT_TRUE(run.out.contains("0")) << run.out.toStdString();
+    }
   }
   auto db = Database::Open(path, Database::Mode::ReadOnly);
   EXPECT_EQ(db->QueryValue("select count(*) from Contacts where con_fullname = 'Changed'")->toInt(), 0);

@@ -252,6 +252,12 @@ RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen
         QStringLiteral("vilmara-before-restore-%1.dat").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
     std::unique_ptr<RawConnection> current;
     try {
+      // A file the engine cannot read at all is not opened for writing: closing such a
+      // connection could remove its write-ahead log, whose bytes are kept aside below.
+      {
+        RawConnection probe(databasePath, SQLITE_OPEN_READONLY);
+        probe.Exec("select count(*) from sqlite_master");
+      }
       current = std::make_unique<RawConnection>(databasePath, SQLITE_OPEN_READWRITE);
       WriteCopy(current->Handle(), result.safetyCopy, nullptr, progress, 5, 40, {});
       // Everything of the write-ahead log goes into the file now: a log left beside the

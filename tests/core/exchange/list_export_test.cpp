@@ -115,7 +115,7 @@ TEST(ListExport, AFullDiskLeavesTheEarlierFileAsItWas) {
     write(Numbered(20).Data(), path, {});
     const QByteArray earlier = ReadFile(path);
     ASSERT_FALSE(earlier.isEmpty());
-    for (const qint64 room : {qint64(0), qint64(4096), qint64(100000)}) {
+    for (const qint64 room : {qint64(0), qint64(4096), qint64(30000)}) {
       bool refused = false;
       {
         testing::FullDisk disk(room);

@@ -218,7 +218,9 @@ TEST(Startup, ADamagedFileIsCheckedBeforeItsHeaderIsWritten) {
     ASSERT_TRUE(db);
     EXPECT_EQ(db->IsReadOnly(), !healthy);
     db->Close();
-    if (!healthy) EXPECT_EQ(ReadFile(paths.databasePath), bytes);
+    if (!healthy) {
+      EXPECT_EQ(ReadFile(paths.databasePath), bytes);
+    }
   }
 }
 

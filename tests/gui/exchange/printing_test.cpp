@@ -97,7 +97,7 @@ TEST_F(Printing, AFullDiskLeavesTheEarlierPdfAsItWas) {
       dialogs.ExportNext(ExportChoice::Print());
       bool printed = true;
       {
-        testing::FullDisk disk(room);
+        vilmara::testing::FullDisk disk(room);
         printed = richText ? PrintRichText(&field) : PrintScreen(&screen);
       }
       EXPECT_FALSE(printed) << room;

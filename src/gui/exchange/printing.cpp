@@ -1,7 +1,6 @@
 #include "gui/exchange/printing.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -69,11 +68,6 @@ bool ChosenPrinter::Finish(QString* reason) {
   if (printerState() == QPrinter::Error) return failed(StartFailure(*this));
   if (!ToPdf()) return true;
   if (!partial_ || partial_->Path().isEmpty()) return failed(StartFailure(*this));
-  // Nothing was printed (an empty list starts no page): no file, and the earlier one stays.
-  if (QFileInfo(partial_->Path()).size() == 0) {
-    partial_->Discard();
-    return true;
-  }
   if (!PdfIsWhole(partial_->Path()))
     return failed(StartFailure(*this) + QStringLiteral("\r\nIt was not written whole: the disk may be full."));
   if (!partial_->Commit())

@@ -235,6 +235,7 @@ TEST_F(MailingScreens, AStoppedOrFailedWriteKeepsTheEarlierDocument) {
   dialogs.Clear();
   dialogs.ExportNext(ExportChoice::Print());
   dialogs.FileNext(rtf);
+  dialogs.AnswerNext(Dialogs::Answer::Yes);  // overwrite last year's letter
   {
     vilmara::testing::FullDisk disk(0);
     EXPECT_FALSE(mailing->PrintAll());

@@ -201,6 +201,15 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   rows.Finish();
   // workbook_close writes the file and frees the workbook, also when it fails.
   CheckWorkbook(workbook_close(workbook.release()), path);
+  // The library does not always hear of the last writes failing: a whole workbook ends with
+  // the zip's end record, one cut short by a full disk does not.
+  {
+    QFile written(partial.Path());
+    const qint64 size = written.size();
+    if (!written.open(QIODevice::ReadOnly) || size < 22 || !written.seek(size - 22) ||
+        !written.read(4).startsWith(QByteArray("PK\x05\x06", 4)))
+      FailWorkbook(path, QStringLiteral("it was not written whole: the disk may be full."));
+  }
   if (!partial.Commit()) FailWorkbook(path, partial.ErrorString());
 }
 

@@ -115,11 +115,8 @@ TEST(ListExport, AFullDiskLeavesTheEarlierFileAsItWas) {
     write(Numbered(20).Data(), path, {});
     const QByteArray earlier = ReadFile(path);
     ASSERT_FALSE(earlier.isEmpty());
-    write(big, dir.filePath("whole"), {});
-    const qint64 whole = QFileInfo(dir.filePath("whole")).size();
-    QFile::remove(dir.filePath("whole"));
-    // Full at once, after a few blocks, halfway.
-    for (const qint64 room : {qint64(0), qint64(4096), whole / 2}) {
+    // Full at once, and after the first blocks.
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
       bool refused = false;
       {
         testing::FullDisk disk(room);

@@ -37,6 +37,7 @@ class PrintDialogs : public vilmara::Dialogs {
   QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
   bool InputText(const QString&, const QString&, QString*) override { return false; }
+  bool InputSecret(const QString&, const QString&, QString*) override { return false; }
   bool EditNotes(const QString&, QString*) override { return false; }
   PickAnswer PickValue(const QString&, const QString&, const QStringList&, QString*) override {
     return PickAnswer::Back;

@@ -7,6 +7,7 @@
 
 #include "core/base/app_paths.h"
 #include "core/base/clock.h"
+#include "core/db/database.h"
 #include "core/sample/member_file.h"
 #include "core/sample/sample_parish.h"
 #include "core/records/settings.h"
@@ -144,7 +145,12 @@ QString PrepareDemo() {
     SampleOptions options;
     options.baseDate = Today();
     options.picturesFolder = paths.picturesFolder;
-    CreateSampleDatabase(paths.databasePath, options);
+    try {
+      CreateSampleDatabase(paths.databasePath, options);
+    } catch (const DbError&) {
+      // A demo started at the same moment finished its file first: this one opens that.
+      if (!QFileInfo::exists(paths.databasePath)) throw;
+    }
   }
   return folder;
 }

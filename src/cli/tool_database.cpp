@@ -6,6 +6,7 @@
 
 #include "core/base/app_paths.h"
 #include "core/db/database.h"
+#include "core/db/journal_mode.h"
 
 namespace vilmara {
 namespace {
@@ -96,9 +97,19 @@ std::unique_ptr<Database> OpenToolDatabase(const QString& path, QTextStream& err
     err << "vilmara: Vilmara cannot find the database [" << QDir::toNativeSeparators(path) << "].\n";
     return nullptr;
   }
+  // A write that was cut short left a journal that the engine must put back before the file
+  // can be read; a read-only connection cannot, and would call the healthy file damaged.
+  RollBackHotJournal(path);
   try {
     return Database::Open(path, Database::Mode::ReadOnly, QStringLiteral("Settings"));
   } catch (const std::exception& e) {
+    if (HasHotJournal(path)) {
+      err << "vilmara: The database [" << QDir::toNativeSeparators(path)
+          << "] has an unfinished write that must be rolled back first, and this tool cannot write to it or to its "
+             "folder. Please open it once with the Vilmara window program, or run the tool as a user who may write "
+             "there.\n";
+      return nullptr;
+    }
     err << "vilmara: " << DamagedDatabaseMessage(QString::fromUtf8(e.what())) << "\n";
     return nullptr;
   }

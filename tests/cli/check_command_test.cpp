@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/command_line.h"
 #include "core/db/database.h"
@@ -181,4 +184,52 @@ TEST(CheckCommand, ReadsWithoutLeavingFilesBehind) {
   EXPECT_TRUE(QFileInfo::exists(path + "-wal"));
   program->RunSql("insert into Contacts (con_fullname) values ('Green')");
   EXPECT_EQ(program->QueryValue("select count(*) from Contacts")->toInt(), 4);
+}
+
+// A write in rollback-journal mode (a database on a network folder, a backup) cut short by a
+// kill leaves a hot journal. The tools let the engine roll it back, as the window program does,
+// and never call the healthy file damaged; the file then holds what it held before the write.
+TEST(CheckCommand, AnInterruptedWriteIsRolledBackNotCalledDamaged) {
+  QTemporaryDir app;
+  const QString path = app.path() + "/vilmara.dat";
+  MakeParish(path);
+  {
+    auto db = Database::Open(path);
+    db->RunSql(QStringLiteral("pragma journal_mode = delete"));
+    Transaction transaction(*db);
+    for (int i = 0; i < 2000; ++i)
+      db->RunSql(QStringLiteral("insert into Contacts (con_fullname, con_adres1, con_city) values (?, ?, ?)"),
+                 {QStringLiteral("Member %1").arg(i), QString(40, QLatin1Char('a')), QString(40, QLatin1Char('c'))});
+    transaction.Commit();
+  }
+  auto interrupt = [&path] {
+    const pid_t child = fork();
+    if (child == 0) {
+      sqlite3* db = nullptr;
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      // A small cache writes changed pages into the file before the end: the journal is hot.
+      sqlite3_exec(db, "pragma cache_size = 2; begin; update Contacts set con_fullname = 'Changed'", nullptr, nullptr,
+                   nullptr);
+      _exit(0);  // killed before the commit
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+  };
+  for (const QStringList& tool :
+       {QStringList{"--check"}, QStringList{"--query", "select count(*) from Contacts where con_fullname = 'Changed'"},
+        QStringList{"--backup", app.path() + "/backup.dat"}}) {
+    SCOPED_TRACE(tool.first().toStdString());
+    interrupt();
+    ASSERT_GT(QFileInfo(path + "-journal").size(), 0);
+    const ToolRun run = RunTool(tool + QStringList{"--database", path});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("error")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    if (tool.first() == "--query") {
+      EXPECT_TRUE(run.out.contains("0")) << run.out.toStdString();
+    }
+  }
+  auto db = Database::Open(path, Database::Mode::ReadOnly);
+  EXPECT_EQ(db->QueryValue("select count(*) from Contacts where con_fullname = 'Changed'")->toInt(), 0);
+  EXPECT_EQ(db->QueryValue("pragma integrity_check")->toString(), "ok");
 }

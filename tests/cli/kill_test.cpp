@@ -10,6 +10,7 @@
 #include "core/contacts/contact_record.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
+#include "core/filecontrol/backup.h"
 #include "core/mainwindow/startup.h"
 #include "core/notes/pictures.h"
 #include "core/planning/appointments.h"
@@ -260,4 +261,120 @@ TEST(Kills, PictureSave) {
     for (const QString& file : files) EXPECT_EQ(ReadFile(pictures + file).size(), image.size()) << file.toStdString();
   }
   Report("picture save", rounds, tried, orphans);
+}
+
+namespace {
+
+// The partial files (and old-style hidden copies) left in `folder`.
+QStringList LeftOvers(const QString& folder) {
+  QStringList left;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    if (name.contains(".partial") || name.startsWith('.')) left << name;
+  return left;
+}
+
+QString ContactNames(const QString& path) {
+  auto db = Database::Open(path, Database::Mode::ReadOnly);
+  return db->QueryList("select con_fullname from Contacts order by con_id");
+}
+
+}  // namespace
+
+// A backup over an earlier backup, killed anywhere: the backup is the earlier one or the new
+// one, whole; what the kill left beside it goes at the next backup.
+TEST(Kills, BackupOverAnEarlierBackup) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  const QString backup = dir.path() + "/stick/backup.dat";
+  QDir().mkpath(dir.path() + "/stick");
+  SampleOptions options;
+  options.baseDate = QDate(2026, 5, 1);
+  CreateSampleDatabase(path, options);
+  BackupDatabase(*Database::Open(path), backup);
+  const QString earlier = ContactNames(backup);
+  const QByteArray earlierBytes = ReadFile(backup);
+  {
+    auto db = Database::Open(path);
+    db->RunSql("update Contacts set con_fullname = con_fullname || ' (new)'");
+  }
+  const QString later = ContactNames(path);
+  auto makeBackup = [&] { BackupDatabase(*Database::Open(path), backup); };
+  Killer killer;
+  killer.Measure(makeBackup);
+  int tried = 0;
+  int broken = 0;
+  int leftOvers = 0;
+  const int rounds = Rounds();
+  for (int i = 0; i < rounds; ++i) {
+    WriteFile(backup, earlierBytes);
+    if (killer.RunAndKill(makeBackup)) ++tried;
+    const QString names = Healthy(backup) ? ContactNames(backup) : QString();
+    if (names != earlier && names != later) {
+      ++broken;
+      ADD_FAILURE() << "after a kill the backup is neither the earlier nor the new one";
+    }
+    makeBackup();
+    const QStringList left = LeftOvers(dir.path() + "/stick");
+    if (!left.isEmpty()) {
+      ++leftOvers;
+      ADD_FAILURE() << "left beside the backup: " << left.join(", ").toStdString();
+    }
+  }
+  Report("backup", rounds, tried, broken + leftOvers);
+}
+
+// A restore killed anywhere: the database is the one before or the backup, whole, and the
+// next start removes what the kill left.
+TEST(Kills, Restore) {
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  const AppPaths paths = ResolvePaths(dir.path());
+  const QString path = paths.databasePath;
+  const QString backup = dir.path() + "/stick/backup.dat";
+  QDir().mkpath(dir.path() + "/stick");
+  SampleOptions options;
+  options.baseDate = QDate(2026, 5, 1);
+  CreateSampleDatabase(path, options);
+  BackupDatabase(*Database::Open(path), backup);
+  const QString backedUp = ContactNames(backup);
+  auto change = [&] {
+    auto db = Database::Open(path);
+    db->RunSql("update Contacts set con_fullname = con_fullname || ' (new)'");
+  };
+  change();
+  const QString current = ContactNames(path);
+  auto restore = [&] {
+    RestoreDatabase(path, backup, dir.path() + "/Backups", paths.picturesFolder);
+  };
+  Killer killer;
+  killer.Measure(restore);
+  int tried = 0;
+  int broken = 0;
+  int leftOvers = 0;
+  const int rounds = Rounds();
+  for (int i = 0; i < rounds; ++i) {
+    if (ContactNames(path) != current) change();
+    if (killer.RunAndKill(restore)) ++tried;
+    const bool healthy = Healthy(path);
+    const QString names = healthy ? ContactNames(path) : QString();
+    if (names != current && names != backedUp) {
+      ++broken;
+      ADD_FAILURE() << "after a kill the database is neither the one before nor the backup";
+      continue;
+    }
+    // The next start clears the partial files beside the database and among the backups.
+    auto db = ConnectDatabase(paths);
+    if (!db) {
+      ++broken;
+      ADD_FAILURE() << "the start after a killed restore failed";
+      continue;
+    }
+    db->Close();
+    QStringList left = LeftOvers(dir.path()) + LeftOvers(dir.path() + "/Backups");
+    if (!left.isEmpty()) {
+      ++leftOvers;
+      ADD_FAILURE() << "left after the next start: " << left.join(", ").toStdString();
+    }
+  }
+  Report("restore", rounds, tried, broken + leftOvers);
 }

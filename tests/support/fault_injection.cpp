@@ -1,5 +1,8 @@
 #include "fault_injection.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "core/db/database.h"
 #include "core/db/sql_text.h"
 
@@ -47,6 +50,29 @@ qint64 FailingDevice::writeData(const char* data, qint64 size) {
   const qint64 taken = qMin(size, left);
   written_.append(data, taken);
   return taken;
+}
+
+}  // namespace vilmara::testing
+
+namespace vilmara::testing {
+
+// The file size limit of the process: a write past it fails with "File too large" instead of
+// raising its signal, which is ignored meanwhile.
+FullDisk::FullDisk(qint64 room) {
+  signalBefore_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  before_ = limit.rlim_cur;
+  limit.rlim_cur = static_cast<rlim_t>(room);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisk::~FullDisk() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(before_);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, signalBefore_);
 }
 
 }  // namespace vilmara::testing

@@ -44,4 +44,20 @@ class FailingDevice : public QIODevice {
   int refusals_ = 0;
 };
 
+// The same for writers that open their file by its path (a spreadsheet library, the PDF
+// printer): while it lives, every write of this process that would make a file longer than
+// `room` bytes fails, as on a disk with that much room left. Files already longer stay as they
+// are: only growth is refused.
+class FullDisk {
+ public:
+  explicit FullDisk(qint64 room);
+  ~FullDisk();
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  unsigned long long before_ = 0;
+  void (*signalBefore_)(int) = nullptr;
+};
+
 }  // namespace vilmara::testing

@@ -26,7 +26,10 @@ QString LogLine(const QString& text) {
 
 void WriteLog(const QString& logPath, const QString& text) {
   QFile log(logPath);
+  // The log names people and files: a new one is the user's alone.
+  const bool isNew = !QFile::exists(logPath);
   if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
+  if (isNew) log.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   log.write((LogLine(text) + QLatin1Char('\n')).toUtf8());
 }
 

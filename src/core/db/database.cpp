@@ -261,7 +261,9 @@ void TidyAfterReading(const QString& path) {
 
 std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, const QString& requiredTable) {
   const QFileInfo info(path);
-  if (mode == Mode::Create && info.exists())
+  // A new database may be made in an empty file reserved for it beforehand (a partial file of
+  // a unique name); a file with anything in it is never taken for a new one.
+  if (mode == Mode::Create && info.exists() && !(info.isFile() && info.size() == 0))
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
   if (mode != Mode::Create && !info.exists())
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 does not exist.").arg(path));
@@ -303,6 +305,9 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, const Q
   if (rc != SQLITE_OK) Throw(handle, rc);
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 5000);
+  // No statement may register a tokenizer from a raw pointer (fts3_tokenizer with two
+  // arguments); the program's own search uses FTS5.
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
 
   // Reading the catalogue first: a file that is not a database fails here, before any
   // pragma could write to it.

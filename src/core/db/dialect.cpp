@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 #include "core/base/clock.h"
@@ -41,6 +42,17 @@ bool CarriesTime(const QVariant& value) {
 
 QString DateResult(const QDateTime& moment, bool withTime) {
   return withTime ? IsoDateTime(moment) : IsoDate(moment.date());
+}
+
+// Dates of the years 100 to 9999, as the old engine kept them; further out a date text would
+// not read back as a date.
+bool InDateRange(const QDate& date) { return date.isValid() && date.year() >= 100 && date.year() <= 9999; }
+
+// A number of days, months or seconds as a whole number; nothing for a number that is not
+// finite or lies beyond any date (typed SQL may pass anything).
+std::optional<qint64> WholeCount(double number) {
+  if (!std::isfinite(number) || std::fabs(number) > 1e12) return std::nullopt;
+  return static_cast<qint64>(number < 0 ? std::ceil(number - 0.5) : std::floor(number + 0.5));
 }
 
 // ---- sqlite glue ---------------------------------------------------------------------
@@ -215,10 +227,15 @@ void FnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void FnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (AnyNull(3, argv, 3)) return sqlite3_result_null(ctx);
-  const QDate date = DateSerial(static_cast<int>(std::floor(ArgNumber(argv[0]))),
-                                static_cast<int>(std::floor(ArgNumber(argv[1]))),
-                                static_cast<int>(std::floor(ArgNumber(argv[2]))));
-  if (!date.isValid()) return sqlite3_result_null(ctx);
+  // Parts beyond any date give no date, not an overflow.
+  int parts[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const double part = std::floor(ArgNumber(argv[i]));
+    if (!std::isfinite(part) || std::fabs(part) > 10000000) return sqlite3_result_null(ctx);
+    parts[i] = static_cast<int>(part);
+  }
+  const QDate date = DateSerial(parts[0], parts[1], parts[2]);
+  if (!InDateRange(date)) return sqlite3_result_null(ctx);
   ResultText(ctx, IsoDate(date));
 }
 
@@ -463,28 +480,46 @@ QVariant DateAdd(const QString& intervalIn, double number, const QVariant& dateV
   if (!moment.isValid()) return {};
   const QString interval = intervalIn.trimmed().toLower();
   const bool withTime = CarriesTime(dateValue);
-  const int n = static_cast<int>(number < 0 ? std::ceil(number - 0.5) : std::floor(number + 0.5));
+  // An absurd number gives no date: never an overflow, nor a date of the year 300000.
+  const std::optional<qint64> counted = WholeCount(number);
+  if (!counted) return {};
+  const qint64 n = *counted;
+  auto addMonths = [&moment](qint64 months) {
+    if (months > 200000 || months < -200000) return QDateTime();
+    return QDateTime(AddMonthsClamped(moment.date(), static_cast<int>(months)), moment.time(), Qt::UTC);
+  };
+  constexpr qint64 kMaxDays = 5000000;  // more than the whole range of dates
+  auto addDays = [&moment](qint64 days) { return days > kMaxDays || days < -kMaxDays ? QDateTime() : moment.addDays(days); };
+  auto addSecs = [&moment](qint64 count, qint64 unit) {
+    const qint64 limit = kMaxDays * 86400 / unit;
+    return count > limit || count < -limit ? QDateTime() : moment.addSecs(count * unit);
+  };
   QDateTime result;
-  if (interval == QLatin1String("d") || interval == QLatin1String("y") || interval == QLatin1String("w"))
-    result = moment.addDays(n);
-  else if (interval == QLatin1String("ww"))
-    result = moment.addDays(qint64(n) * 7);
-  else if (interval == QLatin1String("m"))
-    result = QDateTime(AddMonthsClamped(moment.date(), n), moment.time(), Qt::UTC);
-  else if (interval == QLatin1String("q"))
-    result = QDateTime(AddMonthsClamped(moment.date(), n * 3), moment.time(), Qt::UTC);
-  else if (interval == QLatin1String("yyyy") || interval == QLatin1String("yy"))
-    result = QDateTime(AddMonthsClamped(moment.date(), n * 12), moment.time(), Qt::UTC);
-  else if (interval == QLatin1String("h"))
-    return DateResult(moment.addSecs(qint64(n) * 3600), true);
-  else if (interval == QLatin1String("n"))
-    return DateResult(moment.addSecs(qint64(n) * 60), true);
-  else if (interval == QLatin1String("s"))
-    return DateResult(moment.addSecs(n), true);
-  else
+  bool timed = withTime;
+  if (interval == QLatin1String("d") || interval == QLatin1String("y") || interval == QLatin1String("w")) {
+    result = addDays(n);
+  } else if (interval == QLatin1String("ww")) {
+    result = n > kMaxDays || n < -kMaxDays ? QDateTime() : addDays(n * 7);
+  } else if (interval == QLatin1String("m")) {
+    result = addMonths(n);
+  } else if (interval == QLatin1String("q")) {
+    result = n > 200000 || n < -200000 ? QDateTime() : addMonths(n * 3);
+  } else if (interval == QLatin1String("yyyy") || interval == QLatin1String("yy")) {
+    result = n > 200000 || n < -200000 ? QDateTime() : addMonths(n * 12);
+  } else if (interval == QLatin1String("h")) {
+    result = addSecs(n, 3600);
+    timed = true;
+  } else if (interval == QLatin1String("n")) {
+    result = addSecs(n, 60);
+    timed = true;
+  } else if (interval == QLatin1String("s")) {
+    result = addSecs(n, 1);
+    timed = true;
+  } else {
     return {};
-  if (!result.isValid()) return {};
-  return DateResult(result, withTime);
+  }
+  if (!result.isValid() || !InDateRange(result.date())) return {};
+  return DateResult(result, timed);
 }
 
 QVariant DatePart(const QString& intervalIn, const QVariant& dateValue) {

@@ -105,6 +105,13 @@ int ReadOnlyQuery::Authorize(int action, const char* arg1, const char* arg2) {
                      : QStringLiteral("The pragma %1 is not allowed; only pragmas that read are.").arg(pragma);
       return SQLITE_DENY;
     }
+    case SQLITE_FUNCTION:
+      // fts3_tokenizer() hands out and takes raw pointers of the engine: never from typed SQL.
+      if (arg2 && QString::fromUtf8(arg2).compare(QLatin1String("fts3_tokenizer"), Qt::CaseInsensitive) == 0) {
+        denied_ = QStringLiteral("The function fts3_tokenizer is not allowed.");
+        return SQLITE_DENY;
+      }
+      return SQLITE_OK;
     default:
       return SQLITE_OK;
   }

@@ -396,37 +396,42 @@ void CreateSchema(Database& db) {
 QString CreationFile(const QString& path) { return path + QStringLiteral("-creating"); }
 
 void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill) {
-  // A new database is built under a name of its own beside the file and takes the file's
-  // name only when it is complete and closed: a kill or a power cut during the creation
-  // leaves no stub that later starts would refuse. Its journal is a rollback journal, so
-  // nothing it committed is left behind in a -wal file at the rename.
-  const QString building = CreationFile(path);
-  RemoveWithJournals(building);  // what a killed attempt left
+  // A new database is built under a name of its own beside the file (a partial file, unique to
+  // this creation) and takes the file's name only when it is complete and closed: a kill or a
+  // power cut during the creation leaves no stub that later starts would refuse, and two
+  // creations of one file at once never write into each other's file; the second to finish
+  // finds the first's file and says so. Its journal is a rollback journal, so nothing it
+  // committed is left behind in a -wal file at the rename. The file is the user's alone.
+  const QString folder = QFileInfo(path).absolutePath();
+  RemovePartialFiles(folder);                  // what killed attempts left
+  RemoveWithJournals(CreationFile(path));      // the same, of earlier versions
   if (QFileInfo::exists(path))
     throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
-  auto db = Database::Open(building, Database::Mode::Create);
-  try {
-    Transaction transaction(*db);
-    CreateSchema(*db);
-    if (fill) fill(*db);
-    transaction.Commit();
-    db->Close();
-  } catch (...) {
-    db->Close();
-    RemoveWithJournals(building);
-    throw;
+  PartialFile building(path, PartialFile::Access::Private);
+  if (!building.Create())
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The new database %1 cannot be made: %2").arg(path, building.ErrorString()));
+  {
+    auto db = Database::Open(building.Path(), Database::Mode::Create);
+    try {
+      Transaction transaction(*db);
+      CreateSchema(*db);
+      if (fill) fill(*db);
+      transaction.Commit();
+      db->Close();
+    } catch (...) {
+      db->Close();
+      throw;  // the partial file goes with `building`
+    }
   }
+  if (QFileInfo::exists(path))
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
   // Journals of some earlier file of this name would be read as this file's own.
   for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-  if (!RenameNoReplace(building, path)) {
-    const int error = errno;
-    RemoveWithJournals(building);
-    if (error == EEXIST || QFileInfo::exists(path))
+  if (!building.Commit(false)) {
+    if (QFileInfo::exists(path))
       throw DbError(SQLITE_CANTOPEN, QStringLiteral("The file %1 already exists.").arg(path));
-    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The new database cannot be named %1: %2")
-                                       .arg(path, QString::fromLocal8Bit(strerror(error))));
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The new database cannot be named %1: %2").arg(path, building.ErrorString()));
   }
-  SyncFolder(QFileInfo(path).absolutePath());
 }
 
 }  // namespace vilmara

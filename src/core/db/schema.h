@@ -42,11 +42,14 @@ void CreateSchema(Database& db);
 
 // Creates a new database file at `path` with the whole schema, and whatever `fill` writes, in
 // one transaction. Throws DbError when the file exists or cannot be written. The file is built
-// as CreationFile(path) and renamed into place once complete and closed, so the name never
-// holds half a database; a creation file left by a killed attempt is removed by the next.
+// as a partial file of its own beside `path` and renamed into place once complete and closed,
+// so the name never holds half a database, and a creation running at the same time never
+// meets this one; partial files left by killed attempts are removed by the next. The new file
+// is readable by the user alone.
 void CreateNewDatabase(const QString& path, const std::function<void(Database&)>& fill = {});
 
-// The name under which CreateNewDatabase builds the file at `path`.
+// The name under which earlier versions built the file at `path`; a stub of that name is
+// removed by the next creation.
 QString CreationFile(const QString& path);
 
 }  // namespace vilmara

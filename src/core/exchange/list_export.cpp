@@ -6,6 +6,7 @@
 
 #include "core/exchange/row_progress.h"
 #include "core/base/csv.h"
+#include "core/db/file_moves.h"
 
 namespace vilmara {
 
@@ -71,12 +72,15 @@ void WriteListCsv(const ListExportData& list, QIODevice& out, const ExportProgre
 }
 
 void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress) {
-  QFile file(path);
+  PartialFile partial(path);
+  if (!partial.Create()) Fail(path, partial.ErrorString());
+  QFile file(partial.Path());
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(path, file.errorString());
   WriteCsv(list, file, path, progress);
   if (!file.flush()) Fail(path, file.errorString());
   file.close();
   if (file.error() != QFileDevice::NoError) Fail(path, file.errorString());
+  if (!partial.Commit()) Fail(path, partial.ErrorString());
 }
 
 }  // namespace vilmara

@@ -29,8 +29,8 @@ using ExportProgress = std::function<void(const QString& text, int percent)>;
 // "Vilmara report of <user name>: <caption>".
 QString ListExportTitle(const QString& userName, const QString& caption);
 
-// Each writer throws std::runtime_error with the reason when it fails; a partly written CSV
-// file stays on disk, as it was.
+// Each writer throws std::runtime_error with the reason when it fails. A file is written aside
+// and takes its name only when whole: after a failure the earlier file is as it was.
 void WriteListCsv(const ListExportData& list, const QString& path, const ExportProgress& progress = {});
 // The same text onto a device open for writing; a write it does not take whole is a failure.
 void WriteListCsv(const ListExportData& list, QIODevice& out, const ExportProgress& progress = {});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/file_moves.h"
 #include "core/exchange/list_export.h"
 #include "core/exchange/row_progress.h"
 
@@ -96,7 +97,10 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   if (columns > LXW_COL_MAX)
     FailWorkbook(path, QStringLiteral("a worksheet holds at most %1 columns, and this list has %2.").arg(LXW_COL_MAX).arg(columns));
 
-  const QByteArray fileName = QFile::encodeName(path);
+  // The workbook is written aside and takes its name only when whole.
+  PartialFile partial(path);
+  if (!partial.Create()) FailWorkbook(path, partial.ErrorString());
+  const QByteArray fileName = QFile::encodeName(partial.Path());
   std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(fileName.constData()));
   if (!workbook) FailWorkbook(path, QStringLiteral("out of memory."));
   lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Vilmara");
@@ -197,6 +201,16 @@ void WriteListXlsx(const ListExportData& list, const QString& path, const Export
   rows.Finish();
   // workbook_close writes the file and frees the workbook, also when it fails.
   CheckWorkbook(workbook_close(workbook.release()), path);
+  // The library does not always hear of the last writes failing: a whole workbook ends with
+  // the zip's end record, one cut short by a full disk does not.
+  {
+    QFile written(partial.Path());
+    const qint64 size = written.size();
+    if (!written.open(QIODevice::ReadOnly) || size < 22 || !written.seek(size - 22) ||
+        !written.read(4).startsWith(QByteArray("PK\x05\x06", 4)))
+      FailWorkbook(path, QStringLiteral("it was not written whole: the disk may be full."));
+  }
+  if (!partial.Commit()) FailWorkbook(path, partial.ErrorString());
 }
 
 }  // namespace vilmara

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
 #include <atomic>
@@ -93,30 +94,33 @@ bool IsFileOrJournalOf(const QString& target, const QString& databasePath) {
   return false;
 }
 
-void SyncFile(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// A partial file beside `target`, readable by the user alone (a backup holds everything).
+std::unique_ptr<PartialFile> PartialBeside(const QString& target) {
+  auto file = std::make_unique<PartialFile>(target, PartialFile::Access::Private);
+  if (!file->Create())
+    throw FileControlError(QStringLiteral("The folder [%1] cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), file->ErrorString()));
+  return file;
 }
 
-// A file name beside `target` that nothing else uses, created empty (the engine takes an empty
-// file as a new database).
-QString TemporaryBeside(const QString& target) {
+// What killed backups left beside `target`: partial files, and the hidden copies that earlier
+// versions wrote (".<name>.<six letters>").
+void RemoveBackupLeftOvers(const QString& target) {
   const QFileInfo info(target);
-  QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-  file.setAutoRemove(false);
-  if (!file.open())
-    throw FileControlError(QStringLiteral("The folder [%1] cannot be written: %2")
-                               .arg(QDir::toNativeSeparators(info.absolutePath()), file.errorString()));
-  return file.fileName();
+  RemovePartialFiles(info.absolutePath());
+  const QRegularExpression hidden(QStringLiteral("^\\.") + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+  const QDir dir(info.absolutePath());
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+    if (hidden.match(name).hasMatch()) RemoveWithJournals(dir.filePath(name));
 }
 
 // Copies the main database of `source` into a new file at `copy` with the online backup, in
 // steps, and checks the copy. The copy is kept with the classic journal: it is a file to carry
 // away, and a lone file is all of it. Throws FileControlError; `copy` may then be left and is
 // removed by the caller.
-void CopyInto(sqlite3* source, const QString& copy, bool checkCopy, const FileProgress& progress, int from, int to) {
+void CopyInto(sqlite3* source, const QString& copy, const char* checkPragma, const FileProgress& progress, int from,
+              int to) {
   RawConnection dest(copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   sqlite3_backup* backup = sqlite3_backup_init(dest.Handle(), "main", source, "main");
   if (!backup) throw FileControlError(EngineText(dest.Handle(), SQLITE_ERROR));
@@ -133,37 +137,41 @@ void CopyInto(sqlite3* source, const QString& copy, bool checkCopy, const FilePr
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) throw FileControlError(EngineText(dest.Handle(), rc));
   dest.Exec("pragma journal_mode=delete");
-  if (checkCopy) {
-    // The quick check reads every page and row of the copy; the full check would also compare
-    // every index with its table, which costs as much again and finds nothing a fresh copy of
-    // a checked file could have.
-    const QStringList problems = dest.Check("pragma quick_check");
+  if (checkPragma) {
+    const QStringList problems = dest.Check(checkPragma);
     if (!IsOk(problems))
       throw FileControlError(QStringLiteral("The copy did not pass the integrity check: ") + problems.join(QStringLiteral("; ")));
   }
   dest.Close();
-  SyncFile(copy);
 }
 
-// Gives `copy` the name `target`, replacing what is there in one step.
-void RenameOver(const QString& copy, const QString& target) {
-  if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
+void WriteCopy(sqlite3* source, const QString& target, const char* checkPragma, const FileProgress& progress, int from,
+               int to, const std::function<void(const QString&)>& beforeRename) {
+  const std::unique_ptr<PartialFile> copy = PartialBeside(target);
+  CopyInto(source, copy->Path(), checkPragma, progress, from, to);
+  if (beforeRename) beforeRename(copy->Path());
+  if (!copy->Commit())
     throw FileControlError(QStringLiteral("The file [%1] cannot be replaced: %2")
-                               .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
-  SyncFolder(QFileInfo(target).absolutePath());
+                               .arg(QDir::toNativeSeparators(target), copy->ErrorString()));
 }
 
-void WriteCopy(sqlite3* source, const QString& target, bool checkCopy, const FileProgress& progress, int from, int to,
-               const std::function<void(const QString&)>& beforeRename) {
-  const QString copy = TemporaryBeside(target);
-  try {
-    CopyInto(source, copy, checkCopy, progress, from, to);
-    if (beforeRename) beforeRename(copy);
-    RenameOver(copy, target);
-  } catch (...) {
-    RemoveWithJournals(copy);
-    throw;
+// A byte-for-byte copy of a file the engine cannot read, written aside and synced; true only
+// when every byte landed.
+bool CopyBytesAside(const QString& from, const QString& to) {
+  QFile source(from);
+  PartialFile copy(to, PartialFile::Access::Private);
+  if (!source.open(QIODevice::ReadOnly) || !copy.Create()) return false;
+  QFile out(copy.Path());
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  while (!source.atEnd()) {
+    const QByteArray block = source.read(1 << 20);
+    if (block.isEmpty() && source.error() != QFileDevice::NoError) return false;
+    if (out.write(block) != block.size()) return false;
   }
+  if (!out.flush()) return false;
+  out.close();
+  if (out.error() != QFileDevice::NoError || QFileInfo(copy.Path()).size() != source.size()) return false;
+  return copy.Commit(false);
 }
 
 }  // namespace
@@ -185,7 +193,12 @@ void BackupDatabase(Database& db, const QString& target, const BackupOptions& op
   CheckBackupTarget(target, db);
   if (!db.Handle()) throw FileControlError(QStringLiteral("The database is not open."));
   if (options.progress) options.progress(0);
-  WriteCopy(db.Handle(), QFileInfo(target).absoluteFilePath(), true, options.progress, 0, 95, options.beforeRename);
+  RemoveBackupLeftOvers(target);
+  // The quick check reads every page and row of the copy; the full check would also compare
+  // every index with its table, which costs as much again and finds nothing a fresh copy of
+  // the program's own file could have.
+  WriteCopy(db.Handle(), QFileInfo(target).absoluteFilePath(), "pragma quick_check", options.progress, 0, 95,
+            options.beforeRename);
   if (options.progress) options.progress(100);
 }
 
@@ -199,7 +212,9 @@ QStringList RestoreProblems(const QString& file, const QString& programVersion) 
   f.close();
   try {
     RawConnection check(file, SQLITE_OPEN_READONLY);
-    const QStringList problems = check.Check("pragma quick_check");
+    // The same full check as start-up makes: a backup with a damaged index would otherwise be
+    // restored, and then only be read as damaged.
+    const QStringList problems = check.Check("pragma integrity_check");
     if (!IsOk(problems))
       return QStringList{QStringLiteral("The file [%1] is damaged.").arg(shown)} + problems;
     sqlite3_stmt* stmt = nullptr;
@@ -241,8 +256,14 @@ RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen
         QStringLiteral("vilmara-before-restore-%1.dat").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
     std::unique_ptr<RawConnection> current;
     try {
+      // A file the engine cannot read at all is not opened for writing: closing such a
+      // connection could remove its write-ahead log, whose bytes are kept aside below.
+      {
+        RawConnection probe(databasePath, SQLITE_OPEN_READONLY);
+        probe.Exec("select count(*) from sqlite_master");
+      }
       current = std::make_unique<RawConnection>(databasePath, SQLITE_OPEN_READWRITE);
-      WriteCopy(current->Handle(), result.safetyCopy, false, progress, 5, 40, {});
+      WriteCopy(current->Handle(), result.safetyCopy, nullptr, progress, 5, 40, {});
       // Everything of the write-ahead log goes into the file now: a log left beside the
       // restored file would be read as part of it.
       current->Exec("pragma wal_checkpoint(truncate)");
@@ -251,24 +272,24 @@ RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen
       // Too damaged for the engine to read: keep the bytes as they are.
       current.reset();
       RemoveWithJournals(result.safetyCopy);
-      if (!QFile::copy(databasePath, result.safetyCopy))
+      // Its write-ahead log holds the last changes: it goes aside too, or nothing is replaced.
+      const QString wal = databasePath + QStringLiteral("-wal");
+      if (!CopyBytesAside(databasePath, result.safetyCopy) ||
+          (QFileInfo::exists(wal) && !CopyBytesAside(wal, result.safetyCopy + QStringLiteral("-wal")))) {
+        RemoveWithJournals(result.safetyCopy);
         throw FileControlError(QStringLiteral("The current database cannot be copied aside, so it was not replaced."));
-      if (QFileInfo::exists(databasePath + QStringLiteral("-wal")))
-        QFile::copy(databasePath + QStringLiteral("-wal"), result.safetyCopy + QStringLiteral("-wal"));
+      }
     }
   }
 
   {
     RawConnection source(chosen, SQLITE_OPEN_READONLY);
-    const QString copy = TemporaryBeside(databasePath);
-    try {
-      CopyInto(source.Handle(), copy, true, progress, 40, 90);
-      for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(databasePath + QLatin1String(suffix));
-      RenameOver(copy, databasePath);
-    } catch (...) {
-      RemoveWithJournals(copy);
-      throw;
-    }
+    const std::unique_ptr<PartialFile> copy = PartialBeside(databasePath);
+    CopyInto(source.Handle(), copy->Path(), "pragma integrity_check", progress, 40, 90);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(databasePath + QLatin1String(suffix));
+    if (!copy->Commit())
+      throw FileControlError(QStringLiteral("The file [%1] cannot be replaced: %2")
+                                 .arg(QDir::toNativeSeparators(databasePath), copy->ErrorString()));
   }
   if (progress) progress(92);
 
@@ -283,6 +304,29 @@ RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen
   }
   if (progress) progress(100);
   return result;
+}
+
+namespace {
+QString StartNoteFile(const QString& appFolder) { return QDir(appFolder).filePath(QStringLiteral("start-note.txt")); }
+}  // namespace
+
+void LeaveStartNote(const QString& appFolder, int kind, const QString& text) {
+  QSaveFile file(StartNoteFile(appFolder));
+  const QByteArray bytes = QByteArray::number(kind) + '\n' + text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    WriteLog(QStringLiteral("The note for the next start cannot be written: ") + file.errorString());
+}
+
+QString TakeStartNote(const QString& appFolder, int* kind) {
+  QFile file(StartNoteFile(appFolder));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.read(1 << 16);
+  file.close();
+  file.remove();
+  const qsizetype lineEnd = bytes.indexOf('\n');
+  if (lineEnd < 0) return {};
+  if (kind) *kind = bytes.left(lineEnd).toInt();
+  return QString::fromUtf8(bytes.mid(lineEnd + 1));
 }
 
 qint64 DatabaseSize(const QString& databasePath) {

@@ -52,13 +52,19 @@ struct RestoreResult {
 };
 
 // Puts the backup `chosen` in the place of the database at `databasePath`. The program's
-// connection to it must be closed. The chosen file is checked first (RestoreProblems); then the
-// current database is copied into `safetyFolder`, the chosen file is copied beside the
-// database, checked, and renamed over it. When anything fails the current database stays as
-// it was. The picture counter of the restored file is raised above the pictures in
+// connection to it must be closed. The chosen file is checked first (RestoreProblems, with the
+// full check of start-up); then the current database (with its write-ahead log) is copied into
+// `safetyFolder`, the chosen file is copied beside the database, checked again in full, and
+// only then renamed over it. When anything fails the current database stays as it was. The picture counter of the restored file is raised above the pictures in
 // `picturesFolder`, whose files may be newer than the backup.
 RestoreResult RestoreDatabase(const QString& databasePath, const QString& chosen, const QString& safetyFolder,
                               const QString& picturesFolder, const FileProgress& progress = {});
+
+// A message for the next start of the program in `appFolder`: a restore ends in a restart,
+// and what it says on the way out would never be seen. `kind` is a MessageKind.
+void LeaveStartNote(const QString& appFolder, int kind, const QString& text);
+// The note left for this start, removed as it is taken; an empty text when there is none.
+QString TakeStartNote(const QString& appFolder, int* kind);
 
 struct CompressResult {
   qint64 sizeBefore = 0;  // bytes, journal included

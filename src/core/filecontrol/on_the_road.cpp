@@ -101,15 +101,10 @@ void WriteOnTheRoadWorkbook(Database& db, const OnTheRoadChoices& choices, const
   // Written apart and renamed: a workbook the phone is synchronising is never half replaced.
   const QFileInfo target(path);
   if (!QDir().mkpath(target.absolutePath())) Fail(path, QStringLiteral("the folder cannot be made"));
-  QString partial;
+  PartialFile partial(target.absoluteFilePath());
+  if (!partial.Create()) Fail(path, partial.ErrorString());
   {
-    QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) Fail(path, file.errorString());
-    partial = file.fileName();
-  }
-  try {
-    const QByteArray fileName = QFile::encodeName(partial);
+    const QByteArray fileName = QFile::encodeName(partial.Path());
     std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new(fileName.constData()));
     if (!workbook) Fail(path, QStringLiteral("the workbook cannot be made"));
     lxw_format* header = workbook_add_format(workbook.get());
@@ -181,12 +176,7 @@ void WriteOnTheRoadWorkbook(Database& db, const OnTheRoadChoices& choices, const
     }
     if (progress) progress(QStringLiteral("Save"), 90);
     Check(workbook_close(workbook.release()), path);
-    if (std::rename(fileName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-      Fail(path, QStringLiteral("the file cannot be replaced"));
-    SyncFolder(target.absolutePath());
-  } catch (...) {
-    QFile::remove(partial);
-    throw;
+    if (!partial.Commit()) Fail(path, QStringLiteral("the file cannot be replaced: ") + partial.ErrorString());
   }
   if (progress) progress(QString(), 100);
 }

@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <sqlite3.h>
 
 #include "core/base/clock.h"
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
+#include "core/db/journal_mode.h"
+#include "core/mainwindow/startup_check.h"
 #include "core/base/dates.h"
 #include "core/base/dialogs.h"
 #include "core/base/log.h"
@@ -18,6 +23,10 @@ namespace vilmara {
 
 std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
   const QString path = paths.databasePath;
+  // What killed writes left beside the database and among the backups (partial files no
+  // running program holds).
+  RemovePartialFiles(QFileInfo(path).absolutePath());
+  RemovePartialFiles(BackupFolder(paths));
   if (!QFileInfo::exists(path)) {
     if (!paths.databaseIsDefault) {
       ShowMessage(kProblem, QStringLiteral("Vilmara cannot find the database [%f]."), QDir::toNativeSeparators(path));
@@ -36,14 +45,40 @@ std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths) {
     }
   }
   try {
+    // A write that was cut short is rolled back first, as any opening does: that puts the file
+    // back as it was before that write.
+    RollBackHotJournal(path);
+    // Opening for writing switches the file to the journal mode of its folder, which writes its
+    // header. A file not yet in that mode (a restored backup, a copy from elsewhere) is checked
+    // first, and a damaged one is only read: it keeps every byte, and the check of start-up
+    // tells the user.
+    if (OpeningWritesHeader(path) && !CheckFileBeforeWrites(path).isEmpty())
+      return Database::Open(path, Database::Mode::ReadOnly, QStringLiteral("Settings"));
     // A database file of another program has no settings: it is not ours, and is refused
     // before anything is written to it.
     return Database::Open(path, Database::Mode::ReadWrite, QStringLiteral("Settings"));
   } catch (const std::exception& e) {
-    ShowMessage(kProblem, QStringLiteral("The database contains an error.") + QStringLiteral("\r\n\r\n") +
-                              QStringLiteral("The message is: ") + QString::fromUtf8(e.what()));
+    ShowMessage(kProblem, OpenFailureMessage(e, path));
     return nullptr;
   }
+}
+
+QString OpenFailureMessage(const std::exception& e, const QString& path) {
+  const QString message = QStringLiteral("The message is: ") + QString::fromUtf8(e.what());
+  // A full disk shows itself as the engine's "disk is full", or as an I/O error of a side file
+  // that could not grow: neither is damage to the file.
+  const auto* engine = dynamic_cast<const DbError*>(&e);
+  const QStorageInfo disk(QFileInfo(path).absolutePath());
+  const bool full = (engine && (engine->Code() & 0xff) == SQLITE_FULL) ||
+                    (engine && (engine->Code() & 0xff) == SQLITE_IOERR && disk.isValid() && disk.isReady() &&
+                     disk.bytesAvailable() >= 0 && disk.bytesAvailable() < (1 << 20));
+  if (full)
+    return QStringLiteral("The disk is full: Vilmara cannot open the database [%1].")
+               .arg(QDir::toNativeSeparators(path)) +
+           QStringLiteral("\r\n\r\n") +
+           QStringLiteral("Please make room on the disk, then start Vilmara again. The database was not changed.") +
+           QStringLiteral("\r\n\r\n") + message;
+  return QStringLiteral("The database contains an error.") + QStringLiteral("\r\n\r\n") + message;
 }
 
 bool PrepareOldDatabase(const AppPaths& paths, const StartProgress& progress) {

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <exception>
 #include <memory>
 
 #include "core/base/app_paths.h"
@@ -15,6 +16,10 @@ class Database;
 // that cannot be written is reported through the message dialogs, and the answer is null:
 // the program must end.
 std::unique_ptr<Database> ConnectDatabase(const AppPaths& paths);
+
+// What start-up says when the database at `path` cannot be opened: a full disk as a full
+// disk, anything else as an error in the database, with the engine's message.
+QString OpenFailureMessage(const std::exception& e, const QString& path);
 
 // Before the database is opened: finishes a conversion of an old database that was
 // interrupted between its two renames, and when the database is a file of an earlier Windows

@@ -1,6 +1,6 @@
 #include "gui/exchange/printing.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -12,6 +12,7 @@
 
 #include "core/exchange/printer_choice.h"
 #include "core/base/dialogs.h"
+#include "core/db/file_moves.h"
 
 namespace vilmara {
 namespace {
@@ -26,31 +27,60 @@ bool Problem(const QString& reason) {
   return false;
 }
 
-QString StartFailure(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    return QStringLiteral("The PDF file [%1] could not be written.").arg(printer.outputFileName());
+QString StartFailure(const ChosenPrinter& printer) {
+  if (printer.ToPdf() && !printer.PdfFile().isEmpty())
+    return QStringLiteral("The PDF file [%1] could not be written.").arg(printer.PdfFile());
   return QStringLiteral("The printer could not be started.");
+}
+
+// A PDF ends with its end-of-file mark; one that a full disk cut short does not.
+bool PdfIsWhole(const QString& file) {
+  QFile pdf(file);
+  if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 16) return false;
+  pdf.seek(pdf.size() - 16);
+  return pdf.read(16).contains("%%EOF");
 }
 
 }  // namespace
 
-std::unique_ptr<QPrinter> MakeChosenPrinter() {
+ChosenPrinter::ChosenPrinter() : QPrinter(QPrinter::HighResolution) {
   const PrinterChoice& choice = CurrentPrinterChoice();
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (choice.toPdf) {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(choice.pdfFile);
+    setOutputFormat(QPrinter::PdfFormat);
+    pdfFile_ = choice.pdfFile;
+    partial_ = std::make_unique<PartialFile>(pdfFile_);
+    // A folder that takes no file: the printer fails to start, and says so with the chosen name.
+    setOutputFileName(partial_->Create() ? partial_->Path() : pdfFile_ + QStringLiteral("/"));
   } else if (!choice.printerName.isEmpty()) {
-    printer->setPrinterName(choice.printerName);
+    setPrinterName(choice.printerName);
   }
-  printer->setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  return printer;
+  setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
+
+ChosenPrinter::~ChosenPrinter() = default;
+
+bool ChosenPrinter::Finish(QString* reason) {
+  auto failed = [&](const QString& text) {
+    if (reason) *reason = text;
+    if (partial_) partial_->Discard();
+    return false;
+  };
+  if (printerState() == QPrinter::Error) return failed(StartFailure(*this));
+  if (!ToPdf()) return true;
+  if (!partial_ || partial_->Path().isEmpty()) return failed(StartFailure(*this));
+  if (!PdfIsWhole(partial_->Path()))
+    return failed(StartFailure(*this) + QStringLiteral("\r\nIt was not written whole: the disk may be full."));
+  if (!partial_->Commit())
+    return failed(StartFailure(*this) + QStringLiteral("\r\n") + partial_->ErrorString());
+  return true;
+}
+
+std::unique_ptr<ChosenPrinter> MakeChosenPrinter() { return std::make_unique<ChosenPrinter>(); }
 
 bool PrintScreen(QWidget* screen) {
   if (!screen || !Chosen()) return false;
   const QPixmap image = screen->grab();
-  std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+  std::unique_ptr<ChosenPrinter> printer = MakeChosenPrinter();
   QPainter painter;
   if (!painter.begin(printer.get())) return Problem(StartFailure(*printer));
 
@@ -65,7 +95,8 @@ bool PrintScreen(QWidget* screen) {
                           : natural;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawPixmap(QRectF(QPointF(left, top), size), image, QRectF(image.rect()));
-  if (!painter.end()) return Problem(StartFailure(*printer));
+  QString reason;
+  if (!painter.end() || !printer->Finish(&reason)) return Problem(reason.isEmpty() ? StartFailure(*printer) : reason);
   return true;
 }
 
@@ -80,12 +111,10 @@ bool PrintRichText(QTextEdit* field) {
   } else {
     document.reset(field->document()->clone());
   }
-  std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+  std::unique_ptr<ChosenPrinter> printer = MakeChosenPrinter();
   document->print(printer.get());
-  if (printer->printerState() == QPrinter::Error) return Problem(StartFailure(*printer));
-  // A PDF that could not be opened leaves no trace in the printer's state.
-  if (printer->outputFormat() == QPrinter::PdfFormat && !QFileInfo(printer->outputFileName()).isFile())
-    return Problem(StartFailure(*printer));
+  QString reason;
+  if (!printer->Finish(&reason)) return Problem(reason);
   return true;
 }
 

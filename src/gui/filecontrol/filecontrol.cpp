@@ -438,12 +438,16 @@ void FileControl::RunRestore(const QString& chosen) {
                     [](int percent) { ShowProgress(QStringLiteral("Restoring backup"), std::min(percent, 99)); });
     WriteLog(QStringLiteral("Import Backup ") + QDir::toNativeSeparators(chosen));
     ShowProgress(QString(), 100);
-    ShowMessage(kMessage, QStringLiteral("The backup has been restored successfully."));
+    // The windows are closed, so a message now would go unseen: the program that starts next
+    // shows it.
+    LeaveStartNote(paths.appFolder, kMessage, QStringLiteral("The backup has been restored successfully."));
   } catch (const std::exception& e) {
     ShowProgress(QString(), 100);
-    ShowMessage(kProblem, QStringLiteral("The backup process has failed. The reason is: ") + QStringLiteral("\r\n\r\n") +
-                              QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\n") +
-                              QStringLiteral("The database was not changed."));
+    WriteLog(QStringLiteral("The restore failed: ") + QString::fromUtf8(e.what()));
+    LeaveStartNote(paths.appFolder, kProblem,
+                   QStringLiteral("The backup process has failed. The reason is: ") + QStringLiteral("\r\n\r\n") +
+                       QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("The database was not changed."));
   }
   Restart();
 }

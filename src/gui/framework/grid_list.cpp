@@ -561,8 +561,11 @@ std::optional<bool> ExportRows(QWidget* /*owner*/, const ListExportData& data, c
         return true;
       }
     } else {
-      const std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+      const std::unique_ptr<ChosenPrinter> printer = MakeChosenPrinter();
       const QStringList leftOut = PrintList(data, printer.get(), progress);
+      // An empty list starts no page: nothing is printed, and an earlier file stays as it was.
+      QString reason;
+      if (data.rowCount > 0 && !printer->Finish(&reason)) throw std::runtime_error(reason.toStdString());
       if (!leftOut.isEmpty()) {
         ShowProgress(QString(), 100);
         ShowMessage(kNote,

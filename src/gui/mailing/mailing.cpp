@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -220,9 +221,10 @@ void Mailing::CopyLetter() {
 void Mailing::SaveLetter() {
   const QString file = ChooseFile(1, QStringLiteral("RTF files (*.rtf)"));
   if (file.isEmpty()) return;
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(editor_->Rtf().toLatin1()) < 0 ||
-      !out.flush()) {
+  // Written aside and renamed when whole: a failed save leaves the earlier file as it was.
+  const QByteArray rtf = editor_->Rtf().toLatin1();
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size() || !out.commit()) {
     ShowMessage(kProblem, QStringLiteral("The file [%f] could not be written."), file);
     return;
   }
@@ -244,10 +246,10 @@ bool Mailing::PrintAll() {
     run.preset = ChosenLabelPreset(run.labels->across, run.labels->down);
   }
 
-  std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+  std::unique_ptr<ChosenPrinter> printer = MakeChosenPrinter();
   printer->setDocName(QStringLiteral("Mailing ") + name_);
-  const bool toPdf = printer->outputFormat() == QPrinter::PdfFormat;
-  const QString pdfFile = printer->outputFileName();
+  const bool toPdf = printer->ToPdf();
+  const QString pdfFile = printer->PdfFile();
   QPainter painter;
   if (!painter.begin(printer.get())) {
     ShowMessage(kProblem, QStringLiteral("There is a problem with printing. The reason is:\r\n\r\n") +
@@ -261,15 +263,16 @@ bool Mailing::PrintAll() {
                                    [&progress](int done, int total) { return progress.Step(done, total); });
   progress.hide();
   if (printed < 0) {
-    // Stopped: nothing of the run goes to the printer, and no half document stays behind.
+    // Stopped: nothing of the run goes to the printer, and no half document stays behind; an
+    // earlier file of the chosen name is kept (the run was written aside).
     printer->abort();
     painter.end();
-    if (toPdf) QFile::remove(pdfFile);
     return false;
   }
-  if (!painter.end() || printer->printerState() == QPrinter::Error) {
-    ShowMessage(kProblem, QStringLiteral("There is a problem with printing. The reason is:\r\n\r\nThe printer could "
-                                         "not finish the document."));
+  QString reason;
+  if (!painter.end() || !printer->Finish(&reason)) {
+    ShowMessage(kProblem, QStringLiteral("There is a problem with printing. The reason is:\r\n\r\n") +
+                              (reason.isEmpty() ? QStringLiteral("The printer could not finish the document.") : reason));
     return false;
   }
   // As after browsing to the end: the last letter is the current one.

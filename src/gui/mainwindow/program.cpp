@@ -174,6 +174,11 @@ int RunProgram(QApplication& app, const QString& appFolder) {
     mainMenu = std::make_unique<MainMenu>();
     mainMenu->show();
 
+    // What the run before asked to be told at this start (the result of a restore).
+    int noteKind = kMessage;
+    const QString note = TakeStartNote(paths.appFolder, &noteKind);
+    if (!note.isEmpty()) ShowMessage(noteKind, note);
+
     // The backup reminder, toolbar and tips follow here, in this order.
     const QString reminder = BackupReminderText(Settings().Slot(20), Today());
     if (!reminder.isEmpty()) ShowMessage(kNote, reminder);

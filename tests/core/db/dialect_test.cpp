@@ -71,6 +71,27 @@ TEST(Dialect, DateSerialRollsOver) {
   });
 }
 
+// Typed SQL may hand the date functions any number: beyond the range of dates they give no
+// date, never an overflowed one.
+TEST(Dialect, AbsurdNumbersGiveNoDate) {
+  TestDatabase t;
+  Check({
+      {"dateadd('d',1e300,'2024-01-01')", "<null>"},
+      {"dateadd('m',-1e18,'2024-01-01')", "<null>"},
+      {"dateadd('yyyy',3000000000,'2024-01-01')", "<null>"},
+      {"dateadd('q',900000000,'2024-01-01')", "<null>"},
+      {"dateadd('s',9.2e18,'2024-01-01 10:00:00')", "<null>"},
+      {"dateadd('h',-1e15,'2024-01-01 10:00:00')", "<null>"},
+      {"dateadd('d',1/0.0,'2024-01-01')", "<null>"},
+      {"dateadd('yyyy',8000,'2024-01-01')", "<null>"},
+      {"dateadd('yyyy',7975,'2024-01-01')", "9999-01-01"},
+      {"dateserial(1e20,1,1)", "<null>"},
+      {"dateserial(2024,-3e9,1)", "<null>"},
+      {"dateserial(2024,1,4e9)", "<null>"},
+      {"dateserial(2024,1,4e6)", "<null>"},
+  });
+}
+
 TEST(Dialect, FormatDatesAndNumbersInEnglish) {
   TestDatabase t;
   Check({

@@ -44,6 +44,16 @@ TEST(ReadOnlyQuery, LetsThroughWhatOnlyReadsIncludingThePragmasThatRead) {
   }
   EXPECT_EQ(hidden.Result(), ReadOnlyQuery::Outcome::Refused);
   EXPECT_TRUE(hidden.Message().contains("optimize")) << hidden.Message().toStdString();
+
+  // fts3_tokenizer hands out the engine's raw pointers, and would take one: refused in any form.
+  for (const char* sql : {"select fts3_tokenizer('simple')", "select hex(FTS3_TOKENIZER('porter'))",
+                          "select fts3_tokenizer('mine', x'0000000000000000')"}) {
+    SCOPED_TRACE(sql);
+    ReadOnlyQuery query(db->Handle(), QString::fromUtf8(sql));
+    while (query.Step()) {
+    }
+    EXPECT_NE(query.Result(), ReadOnlyQuery::Outcome::Ready);
+  }
 }
 
 TEST(ReadOnlyQuery, RefusesAConnectionThatCanWriteAndLeavesItAsItWas) {

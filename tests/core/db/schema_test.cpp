@@ -3,8 +3,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
+#include "core/base/log.h"
 #include "core/db/database.h"
 #include "core/db/schema.h"
 #include "test_database.h"
@@ -223,4 +227,51 @@ TEST(Schema, NewDatabaseTakesItsNameOnlyWhenComplete) {
   }
   CreateNewDatabase(other);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"other.dat", "vilmara.dat"}));
+}
+
+// Two creations of one file at once (two first starts, two demos) never write into each
+// other's file: one makes the file, the other hears that it exists, and no partial file stays.
+TEST(Schema, TwoCreationsAtOnceDoNotMeet) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  std::latch bothBuilding(2);
+  std::atomic<int> made{0};
+  std::atomic<int> toldItExists{0};
+  auto create = [&] {
+    try {
+      CreateNewDatabase(path, [&](Database& db) {
+        bothBuilding.arrive_and_wait();
+        db.RunSql("insert into Contacts (con_fullname) values ('Visser')");
+      });
+      ++made;
+    } catch (const DbError& e) {
+      if (e.Message().contains("already exists")) ++toldItExists;
+    }
+  };
+  std::thread first(create);
+  std::thread second(create);
+  first.join();
+  second.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(toldItExists, 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"vilmara.dat"});
+  auto db = Database::Open(path, Database::Mode::ReadOnly);
+  EXPECT_EQ(db->QueryValue("pragma integrity_check")->toString(), "ok");
+  EXPECT_EQ(db->QueryValue("select count(*) from Contacts")->toInt(), 1);
+}
+
+// The database holds everything of a parish: it, its journals and the log are the user's alone.
+TEST(Schema, TheDatabaseItsJournalsAndTheLogAreTheUsersAlone) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  CreateNewDatabase(path);
+  auto db = Database::Open(path);
+  db->RunSql("insert into Contacts (con_fullname) values ('Visser')");
+  WriteLog(dir.path() + "/vilmara.log", "First installation");
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+  for (const QString& file : {path, path + "-wal", dir.path() + "/vilmara.log"}) {
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(QFile::permissions(file) & others, QFile::Permissions()) << file.toStdString();
+    EXPECT_TRUE(QFile::permissions(file).testFlag(QFile::ReadOwner)) << file.toStdString();
+  }
 }

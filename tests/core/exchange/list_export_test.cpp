@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -97,10 +98,60 @@ TEST(ListExport, WriteFailuresThrowWithTheReason) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(missing))) << e.what();
     }
   }
-  // A disk that fills up while the rows are written.
+  // A device is never replaced by a file.
   if (QFile::exists("/dev/full")) {
     EXPECT_THROW(WriteListCsv(Numbered(5000).Data(), "/dev/full"), std::runtime_error);
+    EXPECT_FALSE(QFileInfo("/dev/full").isFile());
   }
+}
+
+// A disk that fills up during an export: the export says so, and the file exported earlier
+// under that name is still there, every byte of it, with no half file beside it.
+TEST(ListExport, AFullDiskLeavesTheEarlierFileAsItWas) {
+  QTemporaryDir dir;
+  const ListExportData big = Numbered(20000).Data();
+  for (FileWriter write : kFileWriters) {
+    const QString path = dir.filePath("list");
+    write(Numbered(20).Data(), path, {});
+    const QByteArray earlier = ReadFile(path);
+    ASSERT_FALSE(earlier.isEmpty());
+    // Full at once, and after the first blocks.
+    for (const qint64 room : {qint64(0), qint64(4096)}) {
+      bool refused = false;
+      {
+        testing::FullDisk disk(room);
+        try {
+          write(big, path, {});
+        } catch (const std::runtime_error& e) {
+          refused = true;
+          EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QDir::toNativeSeparators(path))) << e.what();
+        }
+      }
+      EXPECT_TRUE(refused) << "reported as written with room for " << room << " bytes";
+      EXPECT_EQ(ReadFile(path), earlier) << room;
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"list"}) << room;
+    }
+    // With room again the export replaces the file, keeping its mode.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    write(big, path, {});
+    EXPECT_NE(ReadFile(path), earlier);
+    const QFile::Permissions mode = QFile::permissions(path);
+    EXPECT_TRUE(mode.testFlag(QFile::ReadGroup));
+    EXPECT_FALSE(mode.testFlag(QFile::ReadOther));
+    QFile::remove(path);
+  }
+}
+
+// An export through a link writes the file the link names, and the link stays a link.
+TEST(ListExport, ALinkKeepsPointingAtTheNewFile) {
+  QTemporaryDir dir;
+  const QString real = dir.filePath("real.csv");
+  const QString link = dir.filePath("link.csv");
+  WriteListCsv(Numbered(2).Data(), real);
+  ASSERT_TRUE(QFile::link(real, link));
+  WriteListCsv(Empty().Data(), link);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadFile(real), "\"Date\",\"Description\"\r\n");
 }
 
 TEST(ListCsv, ADeviceThatFillsUpIsAFailureNotAnExport) {

@@ -5,6 +5,7 @@
 
 #include "core/base/version.h"
 #include "core/db/database.h"
+#include "core/db/file_moves.h"
 #include "core/db/schema.h"
 #include "core/filecontrol/backup.h"
 #include "core/records/settings.h"
@@ -111,6 +112,39 @@ TEST_F(FileControlTest, AnInterruptedBackupLeavesTheOldBackupWhole) {
   EXPECT_EQ(Bytes(backup), old);
   EXPECT_FALSE(copy.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(copy));
+  // The copy had a name a user recognises beside the backup, not a hidden one.
+  EXPECT_TRUE(QFileInfo(copy).fileName().startsWith("backup.dat.")) << copy.toStdString();
+  EXPECT_TRUE(copy.endsWith(".partial")) << copy.toStdString();
+}
+
+// What killed backups left beside a backup goes at the next backup there: the partial copies
+// and the hidden copies of earlier versions. The copy of a backup still being written (its
+// partial file is held) stays.
+TEST_F(FileControlTest, LeftOversOfKilledBackupsGoAtTheNextBackup) {
+  QDir().mkpath(File("stick"));
+  const QString backup = File("stick/backup.dat");
+  auto leave = [](const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+  };
+  leave(File("stick/backup.dat.Ab12Cd.partial"));
+  leave(File("stick/backup.dat.Ab12Cd.partial-journal"));
+  leave(File("stick/other.dat.Zz99Yy.partial"));
+  leave(File("stick/.backup.dat.q1W2e3"));
+  leave(File("stick/notes.partial"));        // not a name of ours: stays
+  leave(File("stick/.backup.dat.keep.me"));  // neither
+  PartialFile live(File("stick/third.dat"));
+  ASSERT_TRUE(live.Create());
+
+  BackupDatabase(*db_, backup);
+  QStringList left = QDir(File("stick")).entryList(QDir::Files | QDir::Hidden);
+  left.sort();
+  QStringList expected{".backup.dat.keep.me", "backup.dat", "notes.partial", QFileInfo(live.Path()).fileName()};
+  expected.sort();
+  EXPECT_EQ(left, expected);
+  // A backup holds everything: it is the user's alone.
+  EXPECT_EQ(QFile::permissions(backup) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsItWas) {
@@ -145,12 +179,31 @@ TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsI
     db->RunSql("update Settings set type_val='99.0.0' where type_id=14");
   }
 
+  // An index that misses rows of its table: the quick check passes it by, the full check of
+  // start-up does not.
+  const QString badIndex = File("bad-index.dat");
+  ASSERT_TRUE(QFile::copy(path_, badIndex));
+  {
+    auto db = Database::Open(badIndex);
+    db->RunSql("create index test_half_index on Contacts (con_fullname) where con_id % 2 = 0");
+    db->RunSql("pragma writable_schema = 1");
+    db->RunSql("update sqlite_master set sql = 'CREATE INDEX test_half_index on Contacts (con_fullname)' "
+               "where name = 'test_half_index'");
+    db->RunSql("pragma writable_schema = 0");
+    db->RunSql("pragma wal_checkpoint(truncate)");
+  }
+  {
+    auto db = Database::Open(badIndex, Database::Mode::ReadOnly);
+    ASSERT_EQ(db->QueryValue("pragma quick_check")->toString(), "ok");
+  }
+
   struct Case {
     QString file;
     QString said;
   };
   for (const Case& c : {Case{File("notes.txt"), "not a Vilmara database"}, Case{File("other.db"), "not a Vilmara database"},
-                        Case{damaged, "damaged"}, Case{newer, "newer"}, Case{File("missing.dat"), "cannot be read"},
+                        Case{damaged, "damaged"}, Case{badIndex, "damaged"}, Case{newer, "newer"},
+                        Case{File("missing.dat"), "cannot be read"},
                         Case{path_, "database itself"}}) {
     try {
       RestoreDatabase(path_, c.file, File("safety"), File("Pictures"));
@@ -162,6 +215,39 @@ TEST_F(FileControlTest, ARestoreRefusesWhatIsNoGoodBackupAndLeavesTheDatabaseAsI
     EXPECT_FALSE(QFileInfo::exists(File("safety"))) << "no safety copy is needed when nothing is replaced";
   }
   EXPECT_TRUE(RestoreProblems(File("newer.dat"), "99.0.0").isEmpty());
+}
+
+// A current database the engine cannot read is kept aside byte for byte, its write-ahead log
+// (the last changes) with it; when the log cannot be copied nothing is replaced.
+TEST_F(FileControlTest, ARestoreKeepsAnUnreadableDatabaseAndItsLogAside) {
+  const QString backup = File("backup.dat");
+  BackupDatabase(*db_, backup);
+  db_->Close();
+  QByteArray garbled = Bytes(path_);
+  garbled.replace(0, 16, "not a database!!");
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write(path_, garbled);
+
+  // A log that cannot be read (here a folder in its place): the restore stops, nothing changed.
+  QDir().mkpath(path_ + "-wal");
+  EXPECT_THROW(RestoreDatabase(path_, backup, File("safety"), File("Pictures")), FileControlError);
+  EXPECT_EQ(Bytes(path_), garbled);
+  EXPECT_TRUE(QFileInfo(path_ + "-wal").isDir());
+  EXPECT_TRUE(QDir(File("safety")).entryList(QDir::Files).isEmpty());
+  QDir().rmdir(path_ + "-wal");
+
+  const QByteArray log = QByteArray(5000, 'w');
+  write(path_ + "-wal", log);
+  const RestoreResult result = RestoreDatabase(path_, backup, File("safety"), File("Pictures"));
+  EXPECT_EQ(Bytes(result.safetyCopy), garbled);
+  EXPECT_EQ(Bytes(result.safetyCopy + "-wal"), log);
+  EXPECT_FALSE(QFileInfo::exists(path_ + "-wal"));
+  auto restored = Database::Open(path_, Database::Mode::ReadOnly);
+  EXPECT_EQ(restored->QueryValue("pragma integrity_check")->toString(), "ok");
 }
 
 TEST_F(FileControlTest, ARestoreRaisesThePictureCounterAbovePicturesMadeAfterTheBackup) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/base/app_paths.h"
 #include "cli/command_line.h"
@@ -183,4 +184,54 @@ TEST(Startup, ARefusedFileIsLeftByteIdentical) {
     EXPECT_EQ(QDir(app.path()).entryList(QDir::Files), QStringList{"vilmara.dat"});
     EXPECT_TRUE(dialogs.LastText().contains("This file is not a Vilmara database.")) << dialogs.LastText().toStdString();
   }
+}
+
+// A file in rollback-journal mode (a restored backup, a copy) is switched to the write-ahead
+// log when it is opened for writing, which writes its header. A damaged one is found first and
+// only read, every byte kept; a healthy one opens for writing as before.
+TEST(Startup, ADamagedFileIsCheckedBeforeItsHeaderIsWritten) {
+  ScriptedDialogs dialogs;
+  QTemporaryDir source;
+  const QString sound = source.path() + "/vilmara.dat";
+  CreateNewDatabase(sound, [](Database& db) {
+    db.RunSql("create index test_names on Contacts (con_fullname) where con_id % 2 = 0");
+    for (int i = 0; i < 50; ++i) db.RunSql("insert into Contacts (con_fullname) values (?)", {QString("Member %1").arg(i)});
+  });
+  // The same file with an index that misses rows: it opens, and only the full check finds it.
+  const QString damaged = source.path() + "/damaged.dat";
+  ASSERT_TRUE(QFile::copy(sound, damaged));
+  {
+    auto db = Database::Open(damaged);
+    db->RunSql("pragma journal_mode = delete");
+    db->RunSql("pragma writable_schema = 1");
+    db->RunSql("update sqlite_master set sql = 'CREATE INDEX test_names on Contacts (con_fullname)' "
+               "where name = 'test_names'");
+  }
+  for (const bool healthy : {true, false}) {
+    SCOPED_TRACE(healthy ? "healthy" : "damaged");
+    QTemporaryDir app;
+    const AppPaths paths = ResolvePaths(app.path());
+    const QByteArray bytes = ReadFile(healthy ? sound : damaged);
+    ASSERT_EQ(bytes[18], 1);  // rollback journal
+    WriteFile(paths.databasePath, bytes);
+    auto db = ConnectDatabase(paths);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->IsReadOnly(), !healthy);
+    db->Close();
+    if (!healthy) {
+      EXPECT_EQ(ReadFile(paths.databasePath), bytes);
+    }
+  }
+}
+
+TEST(Startup, AFullDiskIsReportedAsAFullDisk) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/vilmara.dat";
+  EXPECT_TRUE(OpenFailureMessage(DbError(SQLITE_FULL, "database or disk is full"), path)
+                  .startsWith("The disk is full: Vilmara cannot open the database"));
+  EXPECT_TRUE(OpenFailureMessage(DbError(SQLITE_CORRUPT, "database disk image is malformed"), path)
+                  .startsWith("The database contains an error."));
+  // An I/O error on a disk with room is no full disk.
+  EXPECT_TRUE(OpenFailureMessage(DbError(SQLITE_IOERR_WRITE, "disk I/O error"), path)
+                  .startsWith("The database contains an error."));
 }

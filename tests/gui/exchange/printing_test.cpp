@@ -1,5 +1,6 @@
 #include "gui/exchange/printing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -9,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "core/exchange/printer_choice.h"
+#include "fault_injection.h"
 #include "scripted_dialogs.h"
 #include "test_files.h"
 
 using namespace vilmara;
 using vilmara::testing::PdfPages;
+using vilmara::testing::ReadFile;
 using vilmara::testing::ScriptedDialogs;
 
 namespace {
@@ -29,9 +32,9 @@ class Printing : public ::testing::Test {
 
 TEST_F(Printing, ChosenPrinterFollowsTheDialog) {
   CurrentPrinterChoice().landscape = true;
-  std::unique_ptr<QPrinter> printer = MakeChosenPrinter();
+  std::unique_ptr<ChosenPrinter> printer = MakeChosenPrinter();
   EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
-  EXPECT_EQ(printer->outputFileName(), Pdf());
+  EXPECT_EQ(printer->PdfFile(), Pdf());
   EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
@@ -75,6 +78,34 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(richText ? PrintRichText(&field) : PrintScreen(&screen));
     EXPECT_EQ(dialogs.LastTitle(), "Problem");
     EXPECT_TRUE(dialogs.LastText().contains(Pdf())) << dialogs.LastText().toStdString();
+  }
+}
+
+// A disk that fills up while a PDF is written: the print says so, and the PDF printed
+// earlier under that name is still there, whole, with no half file beside it.
+TEST_F(Printing, AFullDiskLeavesTheEarlierPdfAsItWas) {
+  QTextEdit field;
+  for (int i = 1; i <= 400; ++i) field.append(QStringLiteral("Paragraph %1 of the sermon.").arg(i));
+  QLabel screen(QStringLiteral("Screen"));
+  screen.resize(600, 400);
+  dialogs.ExportNext(ExportChoice::Print());
+  ASSERT_TRUE(PrintScreen(&screen));
+  const QByteArray earlier = ReadFile(Pdf());
+  ASSERT_EQ(PdfPages(Pdf()), 1);
+  for (bool richText : {true, false}) {
+    for (const qint64 room : {qint64(0), qint64(2000)}) {
+      dialogs.ExportNext(ExportChoice::Print());
+      bool printed = true;
+      {
+        vilmara::testing::FullDisk disk(room);
+        printed = richText ? PrintRichText(&field) : PrintScreen(&screen);
+      }
+      EXPECT_FALSE(printed) << room;
+      EXPECT_EQ(dialogs.LastTitle(), "Problem");
+      EXPECT_TRUE(dialogs.LastText().contains(Pdf())) << dialogs.LastText().toStdString();
+      EXPECT_EQ(ReadFile(Pdf()), earlier) << room;
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"}) << room;
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "core/base/app_paths.h"
 #include "core/base/screen_names.h"
 #include "core/db/database.h"
+#include "core/filecontrol/backup.h"
 #include "core/filecontrol/encrypted_backup.h"
 #include "core/records/settings.h"
 #include "gui/filecontrol/about.h"
@@ -107,11 +108,15 @@ TEST_F(FileControlScreen, BackUpChangeARowRestoreAndTheRowIsAsItWas) {
     EXPECT_FALSE(Field<QComboBox>(s, "separator")->isEnabled());
     s->ImportFile()->setText(backup);
     QTest::mouseClick(Field<QPushButton>(s, "start"), Qt::LeftButton);
-    ASSERT_GE(dialogs.Messages().size(), 3);
+    ASSERT_GE(dialogs.Messages().size(), 2);
     EXPECT_TRUE(dialogs.Messages()[1].defaultNo);  // Enter keeps the database as it is
-    EXPECT_EQ(dialogs.LastText(), "The backup has been restored successfully.");
   }
   EXPECT_EQ(restarts, 1);
+  // The windows are closed on the way to the restart: the result waits for the next start.
+  int kind = -1;
+  EXPECT_EQ(TakeStartNote(t.Folder(), &kind), "The backup has been restored successfully.");
+  EXPECT_EQ(kind, kMessage);
+  EXPECT_TRUE(TakeStartNote(t.Folder(), &kind).isEmpty());  // shown once
   EXPECT_FALSE(HasCurrentDatabase());
   auto reopened = Database::Open(t.Path());
   EXPECT_EQ(reopened->QueryValue("select con_fullname from Contacts where con_id=1")->toString(), "Jansen");

@@ -11,7 +11,10 @@
 #include "core/records/settings.h"
 #include "gui/framework/framework.h"
 #include "gui/framework/grid_list.h"
+#include "core/exchange/printer_choice.h"
+#include "fault_injection.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 #include "test_database.h"
 
 using namespace vilmara;
@@ -178,6 +181,39 @@ TEST_F(Grid, SpreadsheetGoesToTheChosenFileOrSaysWhereItIs) {
   EXPECT_TRUE(dialogs.LastText().startsWith("The spreadsheet has been opened. It is saved in the temporary folder as:"));
   EXPECT_TRUE(dialogs.LastText().contains(QDir::toNativeSeparators(opened[0].toLocalFile())));
   QFile::remove(opened[0].toLocalFile());
+}
+
+// A list exported onto a full disk, as a CSV file, a spreadsheet or a PDF: the user hears of
+// the failure, and the file exported earlier under that name is as it was.
+TEST_F(Grid, AnExportOntoAFullDiskKeepsTheEarlierFile) {
+  grid->FillList(sql, ";Subject;Date");
+  QTemporaryDir dir;
+  struct Case {
+    ExportChoice choice;
+    QString file;
+  };
+  CurrentPrinterChoice() = PrinterChoice{true, {}, dir.path() + "/notes.pdf", false};
+  for (const Case& c : {Case{ExportChoice::Csv(dir.path() + "/notes.csv"), dir.path() + "/notes.csv"},
+                        Case{ExportChoice::Workbook(dir.path() + "/notes.xlsx"), dir.path() + "/notes.xlsx"},
+                        Case{ExportChoice::Print(), dir.path() + "/notes.pdf"}}) {
+    SCOPED_TRACE(c.file.toStdString());
+    dialogs.ExportNext(c.choice);
+    ASSERT_EQ(grid->ExportList(), std::optional<bool>(true));
+    const QByteArray earlier = vilmara::testing::ReadFile(c.file);
+    ASSERT_FALSE(earlier.isEmpty());
+    dialogs.ExportNext(c.choice);
+    std::optional<bool> exported;
+    {
+      vilmara::testing::FullDisk disk(0);
+      exported = grid->ExportList();
+    }
+    EXPECT_EQ(exported, std::optional<bool>(false));
+    EXPECT_EQ(dialogs.LastTitle(), "Problem");
+    EXPECT_EQ(vilmara::testing::ReadFile(c.file), earlier);
+  }
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"notes.csv", "notes.pdf", "notes.xlsx"}));
 }
 
 namespace {

@@ -41,7 +41,9 @@
 #include "gui/mailing/envelop.h"
 #include "gui/mailing/mailing.h"
 #include "gui/mailing/mailing_menu.h"
+#include "fault_injection.h"
 #include "scripted_dialogs.h"
+#include "test_files.h"
 #include "screen_driving.h"
 #include "test_database.h"
 
@@ -208,6 +210,40 @@ TEST_F(MailingScreens, CancelLeavesNoHalfDocument) {
   dialogs.ExportNext();
   EXPECT_FALSE(mailing->PrintAll());
   EXPECT_FALSE(QFile::exists(file));
+}
+
+// The mailing's document is written aside: a run that is stopped or meets a full disk leaves
+// the earlier file of that name as it was.
+TEST_F(MailingScreens, AStoppedOrFailedWriteKeepsTheEarlierDocument) {
+  ASSERT_TRUE(RunFoundAction(Households()));
+  QPointer<Mailing> mailing = Mailing::Current();
+  ASSERT_NE(mailing, nullptr);
+  const QString pdf = dir.filePath("parish.pdf");
+  const QString rtf = dir.filePath("letter.rtf");
+  vilmara::testing::WriteFile(pdf, "%PDF-1.4 the letters of last year");
+  vilmara::testing::WriteFile(rtf, "{\\rtf1 last year's letter}");
+  PrintTo(pdf);
+
+  dialogs.ExportNext(ExportChoice::Print());
+  Mailing::SetProgressHookForTesting([&](QWidget* progress, int done) {
+    if (done == 2) Click(progress, "cancel");
+  });
+  EXPECT_FALSE(mailing->PrintAll());
+  Mailing::SetProgressHookForTesting({});
+  EXPECT_EQ(vilmara::testing::ReadFile(pdf), "%PDF-1.4 the letters of last year");
+
+  dialogs.Clear();
+  dialogs.ExportNext(ExportChoice::Print());
+  {
+    vilmara::testing::FullDisk disk(0);
+    EXPECT_FALSE(mailing->PrintAll());
+  }
+  EXPECT_EQ(dialogs.LastTitle(), "Problem");
+  EXPECT_TRUE(dialogs.LastText().contains(pdf)) << dialogs.LastText().toStdString();
+  EXPECT_EQ(vilmara::testing::ReadFile(pdf), "%PDF-1.4 the letters of last year");
+  QStringList left = QDir(dir.path()).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"letter.rtf", "parish.pdf"}));
 }
 
 TEST_F(MailingScreens, LabelsOnSheetsFromTheStartLabel) {

@@ -56,27 +56,33 @@ QByteArray Damaged(const QByteArray& sound, int pageSize, int variant, std::mt19
 
 // Damaged files that --check rejects, started as a user starts them: each must be caught
 // before start-up writes anything into it, either when it is opened or by the check of
-// start-up, and the user hears of it.
+// start-up, and the user hears of it. Files in WAL mode, as the program leaves them, and in
+// rollback mode, as a backup, a restored file or a copy from a network folder are: opening
+// one of those for writing would switch its mode, and write its header.
 TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
   QTemporaryDir source;
   const QString soundPath = source.path() + "/vilmara.dat";
   SampleOptions options;
   options.baseDate = QDate(2026, 5, 1);
   CreateSampleDatabase(soundPath, options);
+  const QByteArray rollback = ReadFile(soundPath);  // a new file keeps the rollback journal
   int pageSize = 0;
   {
     auto db = Database::Open(soundPath);  // as after its first start: in WAL mode
     pageSize = db->QueryValue("pragma page_size")->toInt();
   }
-  const QByteArray sound = ReadFile(soundPath);
+  const QByteArray wal = ReadFile(soundPath);
+  ASSERT_EQ(rollback[18], 1);
+  ASSERT_EQ(wal[18], 2);
   std::mt19937 random(2026);
   int started = 0;
   int caught = 0;
   int byTheCheck = 0;  // opened, showed the main window, and were caught by the start-up check
-  for (int variant = 0; variant < 24; ++variant) {
+  for (int variant = 0; variant < 36; ++variant) {
+    const bool inWal = variant < 24;
     QTemporaryDir app;
     const QString path = app.path() + "/vilmara.dat";
-    const QByteArray bytes = Damaged(sound, pageSize, variant, random);
+    const QByteArray bytes = Damaged(inWal ? wal : rollback, pageSize, variant, random);
     WriteFile(path, bytes);
     if (RunTool({"--check", "--database", path}).status == 0) continue;  // not damage that --check finds
     ++started;
@@ -102,10 +108,10 @@ TEST(DamagedStart, EveryDamageThatCheckFindsIsCaughtBeforeAnyWrite) {
     if (told && untouched) ++caught;
     if (told && untouched && mainShown) ++byTheCheck;
     EXPECT_TRUE(told) << "variant " << variant << ": " << dialogs.LastText().toStdString();
-    EXPECT_TRUE(untouched) << "variant " << variant << " was written to";
+    EXPECT_TRUE(untouched) << "variant " << variant << (inWal ? " (WAL)" : " (rollback)") << " was written to";
   }
   std::printf("[damaged starts] %d damaged files started, %d caught before any write (%d of them opened normally "
               "and were caught by the start-up check)\n",
               started, caught, byTheCheck);
-  EXPECT_GT(started, 10);
+  EXPECT_GT(started, 15);
 }

@@ -17,6 +17,7 @@
 #include "gui/framework/screen_registry.h"
 #include "gui/framework/time_fields.h"
 #include "gui/mainwindow/app_control.h"
+#include "core/filecontrol/backup.h"
 #include "gui/mainwindow/program.h"
 #include "gui/mainwindow/welcome.h"
 #include "screen_driving.h"
@@ -147,6 +148,29 @@ TEST(Program, OldBackupIsRemindedAfterTheMainWindowOpens) {
   EXPECT_EQ(dialogs.Messages()[0].title, "Note");
   EXPECT_TRUE(dialogs.Messages()[0].text.startsWith("The last time you made a backup was on: 01-Jan-2020"));
   EXPECT_TRUE(mainWasOpen);
+}
+
+// A restore ends in a restart: its result, left as a note, is shown once the program is up
+// again, and only once.
+TEST(Program, TheNoteOfTheRunBeforeIsShownAtTheNextStart) {
+  QTemporaryDir dir;
+  {
+    CreateNewDatabase(dir.path() + "/vilmara.dat");
+    auto db = Database::Open(dir.path() + "/vilmara.dat");
+    db->RunSql("update Settings set type_val = ? where type_id = 14", {VersionCaption()});
+  }
+  LeaveStartNote(dir.path(), kProblem, "The backup process has failed. The reason is: the disk is full.");
+  for (int start = 0; start < 2; ++start) {
+    FlowDialogs dialogs;
+    EXPECT_EQ(RunAndClose(dir.path(), {}), 0);
+    bool shown = false;
+    for (const auto& message : dialogs.Messages())
+      if (message.text == "The backup process has failed. The reason is: the disk is full.") {
+        shown = true;
+        EXPECT_EQ(message.title, "Problem");
+      }
+    EXPECT_EQ(shown, start == 0) << "start " << start;
+  }
 }
 
 TEST(Program, CloseAllWindowsKeepsTheMainWindowInMode0) {

@@ -37,16 +37,12 @@ bool HasTable(Database& db, const QString& name) {
       .has_value();
 }
 
-// The settings. The earlier versions deleted every per-user setting at each update, which threw
-// away what the user had chosen on purpose (the toolbar, the tip of the day, the choices screens
-// remember). Only the grid layouts go: they describe the columns of the previous version's
-// lists. The toolbar's default is written only where the user has not chosen yet.
+// The settings. A new version starts from its own defaults: every per-user setting goes (list
+// layouts that describe the previous version's columns, remembered choices, the toolbar's place),
+// and the toolbar is shown at its default place at the next start. The database settings stay.
 void SettingsStep(UpgradeContext& context) {
-  for (const QString& key : UserSettingKeys())
-    if (key.endsWith(QLatin1String(".C")) || key.endsWith(QLatin1String(".S")))
-      UserSetting(UserSettingOp::Delete, key);
-  if (UserSetting(UserSettingOp::Read, QStringLiteral("toolbar"), QStringLiteral("*")) == QLatin1String("*"))
-    UserSetting(UserSettingOp::Store, QStringLiteral("toolbar"), QStringLiteral("1;400;660;1600;2650"));
+  for (const QString& key : UserSettingKeys()) UserSetting(UserSettingOp::Delete, key);
+  UserSetting(UserSettingOp::Store, QStringLiteral("toolbar"), QStringLiteral("1;400;660;1600;2650"));
   if (SlotValue(context.db, 21).trimmed().isEmpty()) StoreSlot(context.db, 21, DefaultFreeFieldLabels());
 }
 

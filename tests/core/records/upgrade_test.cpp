@@ -260,8 +260,8 @@ TEST(Upgrade, AMissingTableIsCreated) {
   EXPECT_TRUE(t->QueryValue("select 1 from sqlite_master where name = 'search_lending'").has_value());
 }
 
-// Step 5 would wipe every per-user setting at each update; what the user chose stays.
-TEST(Upgrade, PerUserSettingsChosenOnPurposeAreKept) {
+// An update starts the per-user settings from their defaults, with the toolbar shown.
+TEST(Upgrade, PerUserSettingsGoBackToTheirDefaults) {
   TestDatabase t;
   ClearUserSettings();
   UserSetting(UserSettingOp::Store, "tips", "0;12");
@@ -270,16 +270,20 @@ TEST(Upgrade, PerUserSettingsChosenOnPurposeAreKept) {
   UserSetting(UserSettingOp::Store, "contacts_list.grid.S", "sort");
   SetSlot14(t.db(), "2.0.0");
   ASSERT_EQ(RunUpgrade(t.db()).kind, UpgradeOutcome::Kind::Upgraded);
-  EXPECT_EQ(UserSetting(UserSettingOp::Read, "tips"), "0;12");
-  EXPECT_EQ(UserSetting(UserSettingOp::Read, "switch_bible"), "1");
+  EXPECT_EQ(UserSetting(UserSettingOp::Read, "tips", "*"), "*");
+  EXPECT_EQ(UserSetting(UserSettingOp::Read, "switch_bible", "*"), "*");
   EXPECT_EQ(UserSetting(UserSettingOp::Read, "contacts_list.grid.C", "*"), "*");
   EXPECT_EQ(UserSetting(UserSettingOp::Read, "contacts_list.grid.S", "*"), "*");
   EXPECT_EQ(UserSetting(UserSettingOp::Read, "toolbar"), "1;400;660;1600;2650");
 
+  // A toolbar the user had hidden is shown again; a database already at this version changes nothing.
   UserSetting(UserSettingOp::Store, "toolbar", "0;10;10;100;100");
   SetSlot14(t.db(), "2.0.0");
   ASSERT_EQ(RunUpgrade(t.db()).kind, UpgradeOutcome::Kind::Upgraded);
-  EXPECT_EQ(UserSetting(UserSettingOp::Read, "toolbar"), "0;10;10;100;100");
+  EXPECT_EQ(UserSetting(UserSettingOp::Read, "toolbar"), "1;400;660;1600;2650");
+  UserSetting(UserSettingOp::Store, "tips", "0;12");
+  EXPECT_EQ(RunUpgrade(t.db()).kind, UpgradeOutcome::Kind::UpToDate);
+  EXPECT_EQ(UserSetting(UserSettingOp::Read, "tips"), "0;12");
   ClearUserSettings();
 }
 

@@ -47,7 +47,7 @@ while read -r path; do
   [ -e "/$path" ] && [ ! -d "/$path" ] && left+=("/$path")
 done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's#^\./##')
 if [ ${#left[@]} -gt 0 ] || dpkg-query -W -f='${Status}' vilmara 2> /dev/null | grep -qv "not-installed"; then
-  echo "== dpkg -r left behind: ${left[*]:-the package's record}"
+  echo "== dpkg -r left behind: ${left[*]:-its record in dpkg}"
   exit 1
 fi
 echo "== removed: nothing left behind"

@@ -38,7 +38,12 @@ export QT_QPA_PLATFORM=offscreen
 /usr/bin/vilmara --help | grep -q -- "--new-database"
 /usr/bin/vilmara --new-database "$work/new.dat" > /dev/null
 /usr/bin/vilmara --check --database "$work/new.dat" > /dev/null
-man -w vilmara > /dev/null
+# A minimal system may tell dpkg to leave out every man page.
+if grep -qs "^path-exclude=/usr/share/man" /etc/dpkg/dpkg.cfg.d/*; then
+  echo "== man page not checked: this system's dpkg leaves man pages out"
+else
+  man -w vilmara > /dev/null
+fi
 echo "== installed: --version, --help, --new-database, --check and the man page work"
 
 remove
